@@ -1,0 +1,29 @@
+#pragma once
+// Comment splitting on one text, given the comment state the text starts from. The block
+// model feeds it each line with the state of the line before.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+struct CommentDelimiters {
+    std::u16string_view Open1, Close1, Open2, Close2;
+};
+
+// State at the end of text for one comment kind, after previousState.
+std::int32_t KindStatusAfter(std::u16string_view text, std::u16string_view open, std::u16string_view close,
+                             std::int32_t previousState);
+// Comments of one kind removed; startsInside: the text begins inside a comment.
+std::u16string RemoveKindComments(std::u16string_view text, std::u16string_view open,
+                                  std::u16string_view close, bool startsInside);
+// Comments of one kind collected, delimiters included, joined without separator.
+std::u16string ExtractKindComments(std::u16string_view text, std::u16string_view open,
+                                   std::u16string_view close, bool startsInside);
+
+// Both kinds: the second is looked at only when its open delimiter is set, and only on what
+// the first leaves. previousState is the state of the line before; storedState the state the
+// model holds for this line's index when the split is made.
+std::int32_t CommentStatusOf(std::u16string_view text, const CommentDelimiters& d, std::int32_t previousState,
+                             std::int32_t storedState);
+std::u16string CommentTextOf(std::u16string_view text, const CommentDelimiters& d, std::int32_t storedState);
+std::u16string CodeTextOf(std::u16string_view text, const CommentDelimiters& d, std::int32_t storedState);

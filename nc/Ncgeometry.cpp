@@ -1,0 +1,57 @@
+#include "Ncgeometry.h"
+
+#include <utility>
+
+namespace {
+
+constexpr double InitialX = 0.0, InitialY = 0.0, InitialZ = 500.0;
+constexpr double InitialDiameter = 10.0;
+constexpr std::int32_t ToolDigits = 2;
+// The modal state that entry 0 stands for; the G-code groups start with the same codes.
+constexpr char16_t InitialBlockText[] = u"G90G00G17";
+
+}  // namespace
+
+qNcGeometry::qNcGeometry(std::u16string open1, std::u16string close1, std::u16string open2,
+                         std::u16string close2)
+    : OpenDelimiters{std::move(open1), std::move(open2)}, CloseDelimiters{std::move(close1), std::move(close2)} {
+    SetInitialState();
+}
+
+void qNcGeometry::Reset() { *this = qNcGeometry(); }
+
+void qNcGeometry::SetInitialState() {
+    qNcXYZIJK::AddValues(InitialX, InitialY, InitialZ, 0.0, 0.0, 0.0);
+    qNcTool::AddValues(0, 0, 0, ToolDigits);
+    XList.Add(InitialX);
+    YList.Add(InitialY);
+    ZList.Add(InitialZ);
+    CenterXList.Add(0.0);
+    CenterYList.Add(0.0);
+    CenterZList.Add(0.0);
+    RadiusList.Add(0.0);
+    DiameterList.Add(InitialDiameter);
+    BlockTextList.Add(InitialBlockText);
+    CommentStateList.Add(NoComment);
+    CommentTextList.AddRef(0);
+    CodeTextList.AddRef(0);
+    ClearExtents();
+    XSeen = YSeen = ZSeen = false;
+    ClearLengths();
+    RapidFeed = 5000;
+    ClearTimes();
+    StartX = InitialX;
+    StartY = InitialY;
+    StartZ = InitialZ;
+    StatisticsOn = true;
+    BlockCount_ = 1;
+}
+
+void qNcGeometry::ClearExtents() {
+    MaxX = MaxY = MaxZ = NcUnset;
+    MinX = MinY = MinZ = -NcUnset;
+}
+
+void qNcGeometry::ClearLengths() { RapidLength = LinearLength = ArcLength = 0.0; }
+
+void qNcGeometry::ClearTimes() { RapidTime = LinearTime = ArcTime = 0.0; }

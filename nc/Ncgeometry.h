@@ -1,0 +1,138 @@
+#pragma once
+// The block model: fed an NC program one block (line) at a time, it keeps for every block
+// the absolute position after it, the words and modal G codes as programmed, the comment
+// split of the line, arc centres and radii, the tool diameter, and running statistics.
+//
+// Index convention of every history: entry 0 is the machine before the program
+// (G90 G00 G17 at X0 Y0 Z500), entry k the k-th block added. Every accessor reads index 0
+// as the latest entry and any other index as it is.
+
+#include <array>
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "NcCommentScan.h"
+#include "Ncgcode.h"
+#include "Ncxyz.h"
+#include "PlaneMath.h"
+#include "TextList.h"
+#include "Vlist.h"
+
+// No position yet; also the initial maximum of each extent (+9999 is the initial minimum).
+inline constexpr double NcUnset = -9999.0;
+
+// Comment state of a block.
+inline constexpr std::int32_t NoComment = 0;      // no delimiter, not inside a comment
+inline constexpr std::int32_t CommentClosed = 1;  // comments present, line ends outside them
+inline constexpr std::int32_t CommentOpen = 2;    // line ends inside a comment
+inline constexpr std::int32_t CommentError = -1;  // unbalanced or too deeply nested
+
+// Comments between open and close removed, delimiters included. An empty open means the
+// text starts inside a comment; an empty close means the comment runs to the end of the line.
+std::u16string RemoveComment(std::u16string_view text, std::u16string_view open, std::u16string_view close);
+
+class qNcGeometry : public qNcXYZIJK, public qNcGCode, public qNcTool, public qNcFeed {
+public:
+    explicit qNcGeometry(std::u16string open1 = u"(", std::u16string close1 = u")",
+                         std::u16string open2 = u"", std::u16string close2 = u"");
+    qNcGeometry(qNcGeometry&&) noexcept = default;
+    qNcGeometry& operator=(qNcGeometry&&) noexcept = default;
+    ~qNcGeometry() override = default;
+
+    // Interprets one block and appends one entry to the histories; returns BlockCount().
+    std::int32_t AddBlock(std::u16string_view text);
+    // Back to a fresh model with the delimiters "(" and ")", the object kept.
+    void Reset();
+
+    std::int32_t BlockCount() const { return BlockCount_; }
+
+    double GetX(std::int32_t i) const { return XList.Get(Resolve(i)); }
+    double GetY(std::int32_t i) const { return YList.Get(Resolve(i)); }
+    double GetZ(std::int32_t i) const { return ZList.Get(Resolve(i)); }
+    double GetXWord(std::int32_t i) const { return XWord.Get(Resolve(i)); }
+    double GetYWord(std::int32_t i) const { return YWord.Get(Resolve(i)); }
+    double GetZWord(std::int32_t i) const { return ZWord.Get(Resolve(i)); }
+    double GetI(std::int32_t i) const { return IWord.Get(Resolve(i)); }
+    double GetJ(std::int32_t i) const { return JWord.Get(Resolve(i)); }
+    double GetK(std::int32_t i) const { return KWord.Get(Resolve(i)); }
+    double GetCenterX(std::int32_t i) const { return CenterXList.Get(Resolve(i)); }
+    double GetCenterY(std::int32_t i) const { return CenterYList.Get(Resolve(i)); }
+    double GetCenterZ(std::int32_t i) const { return CenterZList.Get(Resolve(i)); }
+    double GetRadius(std::int32_t i) const { return RadiusList.Get(Resolve(i)); }
+    double GetDiameter(std::int32_t i) const { return DiameterList.Get(Resolve(i)); }
+    std::int32_t GetFeed(std::int32_t i) const { return qNcFeed::GetFeed(Resolve(i)); }
+    std::int32_t GetCommentState(std::int32_t i) const { return CommentStateList.Get(Resolve(i)); }
+    std::u16string GetXText(std::int32_t i) const { return XWord.GetText(Resolve(i)); }
+    std::u16string GetYText(std::int32_t i) const { return YWord.GetText(Resolve(i)); }
+    std::u16string GetZText(std::int32_t i) const { return ZWord.GetText(Resolve(i)); }
+    std::u16string GetBlockText(std::int32_t i) const { return BlockTextList.Get(Resolve(i)); }
+    std::u16string GetCommentText(std::int32_t i) const { return CommentTextList.Get(Resolve(i)); }
+    std::u16string GetCodeText(std::int32_t i) const { return CodeTextList.Get(Resolve(i)); }
+
+    // Comment handling on the text of block i (entry i of the block texts must exist).
+    std::int32_t CommentStatus(std::int32_t i) const;
+    std::u16string CommentText(std::int32_t i) const;
+    std::u16string CodeText(std::int32_t i) const;
+    std::int32_t CommentKindStatus(std::u16string_view text, std::u16string_view open,
+                                   std::u16string_view close, std::int32_t i) const;
+    std::u16string ExtractComment(std::u16string_view text, std::u16string_view open,
+                                  std::u16string_view close, std::int32_t i) const;
+    std::u16string RemoveBlockComment(std::u16string_view text, std::u16string_view open,
+                                      std::u16string_view close, std::int32_t i) const;
+
+    // Arc centre and radius of block i in the plane (17, 18, 19), and the extents it reaches.
+    void CalcArc(std::int32_t plane, std::int32_t i);
+    // The extremes an arc reaches where it crosses the axis directions through its centre;
+    // points hold (first axis, second axis) of the plane. Unreached results keep NcUnset for
+    // the maxima and +9999 for the minima.
+    static void CalcArcExtent(std::int32_t direction, double radius, qPoint centre, qPoint start, qPoint end,
+                              double& firstMax, double& secondMax, double& firstMin, double& secondMin);
+
+    void ClearExtents();
+    void ClearLengths();
+    void ClearTimes();
+
+    // One pool for the three text histories, so a code text can refer to its block text.
+    std::shared_ptr<TextPool> TextStore = std::make_shared<TextPool>();
+    qTextList BlockTextList{TextStore};
+    qDoubleList XList, YList, ZList;
+    qDoubleList CenterXList, CenterYList, CenterZList, RadiusList;
+    qDoubleList DiameterList;
+    qIntList CommentStateList;
+    qTextList CommentTextList{TextStore};
+    qTextList CodeTextList{TextStore};
+
+    std::array<std::u16string, 2> OpenDelimiters;
+    std::array<std::u16string, 2> CloseDelimiters;
+    // Keywords that announce a tool diameter in a comment; the first two are consulted.
+    std::array<std::u16string, 4> DiameterKeys{u"D=", u"DIA=", u"", u""};
+
+    bool StatisticsOn = true;
+    double RapidLength = 0.0, LinearLength = 0.0, ArcLength = 0.0;
+    double RapidTime = 0.0, LinearTime = 0.0, ArcTime = 0.0;  // seconds
+    double MaxX = NcUnset, MaxY = NcUnset, MaxZ = NcUnset;
+    double MinX = -NcUnset, MinY = -NcUnset, MinZ = -NcUnset;
+    // Where a tool change sends the machine; written by the owner.
+    double StartX = 0.0, StartY = 0.0, StartZ = 500.0;
+    // Set once a block outside G28 names the axis; extents of an axis count only from then.
+    bool XSeen = false, YSeen = false, ZSeen = false;
+    std::int32_t RapidFeed = 5000;
+
+private:
+    std::int32_t Resolve(std::int32_t i) const { return i == 0 ? BlockCount_ - 1 : i; }
+    CommentDelimiters Delimiters() const {
+        return {OpenDelimiters[0], CloseDelimiters[0], OpenDelimiters[1], CloseDelimiters[1]};
+    }
+    void SetInitialState();
+    void AddStatistics(std::int32_t n, std::int32_t motion, std::int32_t plane);
+    void StoreCommentSplit(std::int32_t n, std::u16string_view text, TextPool::Ref textRef);
+
+    std::int32_t BlockCount_ = 0;
+    // Working copies of the block being interpreted, kept to reuse their storage.
+    std::u16string lineBuffer_;
+    std::u16string scratch_;
+    std::u16string codeBuffer_;
+    std::u16string commentBuffer_;
+};

@@ -1,0 +1,160 @@
+#include "Ncword.h"
+
+#include <charconv>
+
+#include "Truncate.h"
+#include "Utility.h"
+
+namespace {
+
+constexpr char16_t PackedChars[] = u"0123456789+-.";
+constexpr int PackedMaxLength = 15;
+
+bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+int PackedCode(char16_t c) {
+    if (IsAsciiDigit(c)) return c - u'0';
+    if (c == u'+') return 10;
+    if (c == u'-') return 11;
+    if (c == u'.') return 12;
+    return -1;
+}
+
+}  // namespace
+
+std::u16string_view ScanNumberText(std::u16string_view text, char16_t letter) {
+    const std::size_t at = text.find(letter);
+    if (at == std::u16string_view::npos || at + 1 >= text.size()) return {};
+    const std::size_t start = at + 1;
+    const char16_t first = text[start];
+    if (first == u'$') return text.substr(start);
+    if (!(IsAsciiDigit(first) || first == u'+' || first == u'-' || first == u'.')) return {};
+    bool pointTaken = first == u'.';
+    std::size_t end = start + 1;
+    for (; end < text.size(); ++end) {
+        const char16_t c = text[end];
+        if (IsAsciiDigit(c)) continue;
+        if (c == u'.' && !pointTaken) {
+            pointTaken = true;
+            continue;
+        }
+        break;
+    }
+    return text.substr(start, end - start);
+}
+
+double NumberTextValue(std::u16string_view numberText) {
+    // A number text holds only signs, digits and one point, so it converts as it stands.
+    char ascii[64];
+    std::size_t length = 0;
+    std::size_t k = 0;
+    if (!numberText.empty() && numberText[0] == u'+') k = 1;  // from_chars takes no '+'
+    for (; k < numberText.size() && length < sizeof ascii; ++k) {
+        const char16_t c = numberText[k];
+        if (!(IsAsciiDigit(c) || c == u'-' || c == u'.')) break;
+        ascii[length++] = static_cast<char>(c);
+    }
+    if (length == sizeof ascii) return TextToDouble(numberText, 1);  // unusually long: the general reader
+    double value = 0.0;
+    const auto result = std::from_chars(ascii, ascii + length, value, std::chars_format::fixed);
+    return result.ec == std::errc() ? value : 0.0;
+}
+
+std::u16string qNcWord::ScanWord(std::u16string_view text) const {
+    return std::u16string(ScanNumberText(text, Letter));
+}
+
+qNcWord::PackedText qNcWord::Pack(std::u16string_view numberText) {
+    if (numberText.empty()) return 0;
+    if (numberText.size() <= PackedMaxLength) {
+        PackedText packed = PackedText{numberText.size()} << 60;
+        int shift = 56;
+        bool packable = true;
+        for (char16_t c : numberText) {
+            const int code = PackedCode(c);
+            if (code < 0) {
+                packable = false;
+                break;
+            }
+            packed |= PackedText(code) << shift;
+            shift -= 4;
+        }
+        if (packable) return packed;
+    }
+    overflow_.emplace_back(numberText);
+    return overflow_.size();
+}
+
+std::u16string_view qNcWord::NumberTextOf(PackedText packed, char16_t* buffer) const {
+    const auto length = static_cast<std::size_t>(packed >> 60);
+    if (length == 0) {
+        if (packed == 0) return {};
+        return overflow_[packed - 1];
+    }
+    int shift = 56;
+    for (std::size_t k = 0; k < length; ++k, shift -= 4)
+        buffer[k] = PackedChars[(packed >> shift) & 0xF];
+    return {buffer, length};
+}
+
+void qNcWord::AddEntry(double value, PackedText text, bool valueReadFromText) {
+    Add(value);
+    texts_.Add(text);
+    lastValueReadFromText_ = valueReadFromText;
+}
+
+std::int32_t qNcWord::AddNumberText(std::u16string_view numberText) {
+    if (numberText.empty())
+        AddEntry(ListEmptyValue, 0, true);
+    else
+        AddEntry(NumberTextValue(numberText), Pack(numberText), true);
+    return TextCount();
+}
+
+std::int32_t qNcWord::AddBlock(std::u16string_view text) {
+    return AddNumberText(ScanNumberText(text, Letter));
+}
+
+std::int32_t qNcWord::RepeatLast() {
+    if (texts_.Count() == 0) return AddNumberText({});
+    const PackedText last = texts_.Last();
+    if (lastValueReadFromText_) {
+        AddEntry(Items.Last(), last, true);
+    } else {
+        char16_t buffer[PackedMaxLength];
+        AddEntry(last == 0 ? ListEmptyValue : NumberTextValue(NumberTextOf(last, buffer)), last, true);
+    }
+    return TextCount();
+}
+
+std::int32_t qNcWord::AddValue(double value, std::int32_t digits) {
+    const std::u16string number =
+        IsReal == 1 ? FloatToText(value, digits) : IntToText(TruncateToInt(value), digits);
+    AddEntry(value, Pack(number), false);
+    return TextCount();
+}
+
+void qNcWord::AppendText(std::u16string& out, std::int32_t index) const {
+    if (index < 0 || index >= texts_.Count()) return;
+    const PackedText packed = texts_.At(index);
+    if (packed == 0) return;
+    char16_t buffer[PackedMaxLength];
+    out.push_back(Letter);
+    out.append(NumberTextOf(packed, buffer));
+}
+
+bool qNcWord::TextIs(std::int32_t index, std::u16string_view text) const {
+    if (index < 0 || index >= texts_.Count()) return text.empty();
+    const PackedText packed = texts_.At(index);
+    if (packed == 0) return text.empty();
+    char16_t buffer[PackedMaxLength];
+    return !text.empty() && text[0] == Letter && text.substr(1) == NumberTextOf(packed, buffer);
+}
+
+std::u16string qNcWord::GetText(std::int32_t index) const {
+    std::u16string text;
+    AppendText(text, index);
+    return text;
+}
+
+std::u16string qNcWord::GetLastText() const { return GetText(TextCount() - 1); }

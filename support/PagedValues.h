@@ -1,0 +1,61 @@
+#pragma once
+// Storage for one value per NC block, in pages of 256 entries.
+//
+// Most quantities of an NC program stay the same for long runs of blocks (modes, tool
+// words, arc offsets of straight moves), so a page whose entries are all equal keeps just
+// that one value. The first different value gives the page its own array. Pages are never
+// moved or reallocated, so appending is constant time and resident memory follows the
+// number of entries, not the history of growth.
+
+#include <cassert>
+#include <cstdint>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+template <typename T>
+class PagedValues {
+public:
+    static constexpr std::int32_t PageBits = 8;
+    static constexpr std::int32_t PageSize = 1 << PageBits;
+
+    // Appends the value and returns the new count.
+    std::int32_t Add(T value) {
+        const std::int32_t slot = count_ & (PageSize - 1);
+        if (slot == 0) {
+            pages_.push_back(Page{value, nullptr});
+        } else {
+            Page& page = pages_.back();
+            if (page.values) {
+                page.values[slot] = value;
+            } else if (!SameBits(page.same, value)) {
+                page.values = std::make_unique<T[]>(PageSize);
+                for (std::int32_t k = 0; k < slot; ++k) page.values[k] = page.same;
+                page.values[slot] = value;
+            }
+        }
+        return ++count_;
+    }
+
+    // The value at index; the caller keeps 0 <= index < Count().
+    T At(std::int32_t index) const {
+        assert(index >= 0 && index < count_);
+        const Page& page = pages_[static_cast<std::size_t>(index >> PageBits)];
+        return page.values ? page.values[index & (PageSize - 1)] : page.same;
+    }
+
+    T Last() const { return At(count_ - 1); }
+    std::int32_t Count() const { return count_; }
+
+private:
+    struct Page {
+        T same;
+        std::unique_ptr<T[]> values;
+    };
+
+    // Bit for bit, so that -0.0 and a NaN are kept exactly as added.
+    static bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
+
+    std::vector<Page> pages_;
+    std::int32_t count_ = 0;
+};

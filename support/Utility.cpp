@@ -1,0 +1,316 @@
+#include "Utility.h"
+
+#include <sys/stat.h>
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <system_error>
+
+#include "Utf.h"
+
+namespace {
+
+// The classic Windows path limits: a path is read up to MAX_PATH characters and no part
+// of it is longer than a file-name component may be.
+constexpr std::size_t kMaxPathLength = 260;
+constexpr std::size_t kMaxPartLength = 255;
+
+// Past the 18th significant digit of the smallest double (the 341st decimal) every
+// decimal is zero; the cap keeps a wild count from asking for gigabytes of zeros.
+constexpr int kMaxDecimals = 400;
+
+constexpr std::u16string_view kPathSeparators = u"\\/";
+constexpr std::u16string_view kNameSeparators = u"\\/:";
+
+bool IsAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+
+bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+
+bool IsSpace(char16_t c) { return c == u' ' || c == u'\u3000' || c == u'\t'; }
+
+bool CanStartNumber(char16_t c) { return c == u'+' || c == u'-' || c == u'.' || IsAsciiDigit(c); }
+
+std::u16string Clipped(std::u16string_view part) { return std::u16string(part.substr(0, kMaxPartLength)); }
+
+// Length of the longest prefix of text that is a decimal number: sign, digits with at most
+// one point, and an exponent only when digits follow its "e". 0 when no digit comes.
+std::size_t NumberLength(std::u16string_view text) {
+    std::size_t i = 0;
+    const auto skipDigits = [&] {
+        const std::size_t first = i;
+        while (i < text.size() && IsAsciiDigit(text[i])) ++i;
+        return i > first;
+    };
+    if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+    bool hasDigits = skipDigits();
+    if (i < text.size() && text[i] == u'.') {
+        ++i;
+        hasDigits = skipDigits() || hasDigits;
+    }
+    if (!hasDigits) return 0;
+    if (i < text.size() && (text[i] == u'e' || text[i] == u'E')) {
+        const std::size_t mantissaEnd = i++;
+        if (i < text.size() && (text[i] == u'+' || text[i] == u'-')) ++i;
+        if (!skipDigits()) i = mantissaEnd;
+    }
+    return i;
+}
+
+// Converts the number at the front of text, which carries no spaces. from_chars ignores
+// the C locale, so a program written with "." reads the same under a comma locale.
+double ReadNumber(std::u16string_view text) {
+    const std::size_t length = NumberLength(text);
+    if (length == 0) return 0.0;
+    // from_chars wants narrow characters and no leading "+"; the prefix is pure ASCII.
+    std::string ascii;
+    ascii.reserve(length);
+    for (std::size_t i = text[0] == u'+' ? 1 : 0; i < length; ++i) ascii.push_back(static_cast<char>(text[i]));
+    double value = 0.0;
+    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
+    // Out of the range of a double counts as unreadable, like any other malformed number.
+    return error == std::errc() ? value : 0.0;
+}
+
+void AppendAscii(std::u16string& out, std::string_view text) {
+    for (const char c : text) out.push_back(static_cast<char16_t>(c));
+}
+
+// A finite double as decimal digits rounded at a given decimal: the digit at index i
+// stands for 10^(exponent - i); digits beyond count are zeros.
+struct RoundedDecimal {
+    char digits[19] = {};
+    int count = 0;
+    int exponent = 0;
+    bool negative = false;
+
+    bool IsZero() const {
+        return std::all_of(digits, digits + count, [](char d) { return d == '0'; });
+    }
+    char16_t DigitAt(int power) const {
+        const int i = exponent - power;
+        return i >= 0 && i < count ? static_cast<char16_t>(digits[i]) : u'0';
+    }
+};
+
+// Expands the value to 18 significant digits and then rounds half away from zero at the
+// last decimal. The two steps are deliberate: a double just below a half (1.0005 is stored
+// as 1.000499999...) rounds down, one just above it (2.0005) rounds up.
+RoundedDecimal RoundToDecimals(double value, int decimals) {
+    // "-d.ddddddddddddddddde-308" fits with room to spare.
+    char text[32];
+    const auto [end, error] = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 17);
+    (void)error;  // Cannot fail: the buffer holds the longest 18-digit form.
+
+    RoundedDecimal r;
+    const char* c = text;
+    r.negative = *c == '-';
+    if (r.negative) ++c;
+    for (; c != end && *c != 'e'; ++c) {
+        if (*c != '.') r.digits[r.count++] = *c;
+    }
+    // Past the 'e'; from_chars takes a '-' but not a '+'.
+    if (c != end) ++c;
+    if (c != end && *c == '+') ++c;
+    std::from_chars(c, end, r.exponent);
+
+    const int last = r.exponent + decimals;  // index of the last digit that is kept
+    if (last >= r.count - 1) return r;
+    const bool roundUp = last >= -1 && r.digits[last + 1] >= '5';
+    r.count = std::max(last + 1, 0);
+    if (!roundUp) return r;
+    int i = r.count - 1;
+    while (i >= 0 && r.digits[i] == '9') r.digits[i--] = '0';
+    if (i >= 0) {
+        ++r.digits[i];
+    } else {
+        // 9.99 -> 10.0: the carry runs out of the front and adds a leading digit.
+        std::memmove(r.digits + 1, r.digits, static_cast<std::size_t>(r.count));
+        r.digits[0] = '1';
+        ++r.count;
+        ++r.exponent;
+    }
+    return r;
+}
+
+}  // namespace
+
+// --- File names -------------------------------------------------------------------
+
+bool IsDirectory(std::u16string_view path) {
+    // An embedded NUL would silently ask about a shorter path.
+    if (path.empty() || path.find(u'\0') != std::u16string_view::npos) return false;
+    struct stat info {};
+    return ::stat(Utf16ToUtf8(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+}
+
+std::u16string SplitPath(std::u16string_view path, std::u16string& drive, std::u16string& directory,
+                         std::u16string& name, std::u16string& extension) {
+    // Copied first: the caller may pass one of the out strings as the path.
+    std::u16string whole(path);
+    std::u16string_view rest = std::u16string_view(whole).substr(0, kMaxPathLength);
+
+    drive.clear();
+    if (rest.size() >= 2 && rest[1] == u':' && IsAsciiLetter(rest[0])) {
+        drive = rest.substr(0, 2);
+        rest.remove_prefix(2);
+    }
+    const std::size_t separator = rest.find_last_of(kPathSeparators);
+    const std::size_t nameStart = separator == std::u16string_view::npos ? 0 : separator + 1;
+    directory = Clipped(rest.substr(0, nameStart));
+    rest.remove_prefix(nameStart);
+
+    const std::size_t point = rest.rfind(u'.');
+    name = Clipped(rest.substr(0, point));
+    extension = point == std::u16string_view::npos ? std::u16string() : Clipped(rest.substr(point));
+    return whole;
+}
+
+std::u16string GetFileTitle(std::u16string_view path) {
+    std::u16string drive, directory, name, extension;
+    SplitPath(path, drive, directory, name, extension);
+    return name;
+}
+
+std::u16string GetFileName(std::u16string_view path) {
+    const std::size_t separator = path.find_last_of(kNameSeparators);
+    return std::u16string(separator == std::u16string_view::npos ? path : path.substr(separator + 1));
+}
+
+std::u16string GetFileExt(std::u16string_view path) {
+    const std::size_t point = path.rfind(u'.');
+    const std::size_t separator = path.find_last_of(kNameSeparators);
+    const bool inFinalComponent =
+        point != std::u16string_view::npos && (separator == std::u16string_view::npos || point > separator);
+    return inFinalComponent ? std::u16string(path.substr(point)) : std::u16string();
+}
+
+// --- Texts ------------------------------------------------------------------------
+
+int FindText(std::u16string_view text, std::u16string_view sought) {
+    const std::size_t at = text.find(sought);
+    return at == std::u16string_view::npos ? -1 : static_cast<int>(at);
+}
+
+std::u16string ReplaceText(std::u16string_view text, std::u16string_view sought,
+                           std::u16string_view replacement) {
+    std::u16string result(text);
+    const std::size_t at = text.find(sought);
+    if (at != std::u16string_view::npos) result.replace(at, sought.size(), replacement);
+    return result;
+}
+
+std::u16string ReplaceAllText(std::u16string_view text, std::u16string_view sought,
+                              std::u16string_view replacement) {
+    if (text.empty() || sought == replacement) return std::u16string(text);
+    // A replacement that brings the sought text back would be replaced forever; it is
+    // replaced once instead. An empty sought text is in every replacement.
+    if (replacement.find(sought) != std::u16string_view::npos) return ReplaceText(text, sought, replacement);
+
+    std::u16string result(text);
+    std::size_t from = 0;
+    std::size_t at;
+    while ((at = result.find(sought, from)) != std::u16string::npos) {
+        result.replace(at, sought.size(), replacement);
+        // Nothing before the replaced occurrence matched, so the next first occurrence
+        // overlaps the replacement at the earliest: ('aabb' without 'ab' -> 'ab' -> '').
+        from = at >= sought.size() - 1 ? at - (sought.size() - 1) : 0;
+    }
+    return result;
+}
+
+std::u16string DeleteSpaces(std::u16string_view text) {
+    // Removing one kind of space can never create another, so one filtering pass gives
+    // the same text as removing blanks, ideographic spaces and tabs one kind after another.
+    std::u16string result;
+    result.reserve(text.size());
+    for (const char16_t c : text) {
+        if (!IsSpace(c)) result.push_back(c);
+    }
+    return result;
+}
+
+std::u16string MidText(std::u16string_view text, int start, int count) {
+    if (count <= 0) return std::u16string();
+    const std::size_t first = start < 1 ? 0 : static_cast<std::size_t>(start) - 1;
+    if (first >= text.size()) return std::u16string();
+    return std::u16string(text.substr(first, static_cast<std::size_t>(count)));
+}
+
+// --- Numbers ----------------------------------------------------------------------
+
+double TextToDouble(std::u16string_view text, int start) {
+    if (text.empty()) return 0.0;
+    const std::u16string rest = DeleteSpaces(MidText(text, start, static_cast<int>(text.size())));
+    // The number must begin right at start: 'X10' read from its first character is 0.
+    if (rest.empty() || !CanStartNumber(rest[0])) return 0.0;
+    return ReadNumber(rest);
+}
+
+double TextToDoubleAfter(std::u16string_view text, std::u16string_view key) {
+    if (text.empty()) return 0.0;
+    const std::u16string compact = DeleteSpaces(text);
+    // The key loses its spaces too, so that 'D =' finds what 'D=' finds.
+    const std::u16string compactKey = DeleteSpaces(key);
+    const int at = FindText(compact, compactKey);
+    // Callers look for the key first; should it be missing anyway, nothing is read.
+    if (at < 0) return 0.0;
+
+    std::u16string_view rest = std::u16string_view(compact).substr(static_cast<std::size_t>(at) + compactKey.size());
+    const auto first = std::find_if(rest.begin(), rest.end(), CanStartNumber);
+    if (first == rest.end()) return 0.0;
+    rest.remove_prefix(static_cast<std::size_t>(first - rest.begin()));
+    return ReadNumber(rest);
+}
+
+std::u16string IntToText(std::int32_t value, int digits) {
+    const int width = digits >= 1 && digits <= 8 ? digits : 9;
+
+    // Through unsigned so that the magnitude of INT32_MIN fits.
+    const bool negative = value < 0;
+    std::uint32_t magnitude = negative ? 0u - static_cast<std::uint32_t>(value) : static_cast<std::uint32_t>(value);
+    char16_t reversed[10];
+    int length = 0;
+    do {
+        reversed[length++] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0);
+
+    // As with "%0*d", the sign takes one of the width's places: -5 in 3 gives '-05'.
+    const int zeros = std::max(width - length - (negative ? 1 : 0), 0);
+    std::u16string result;
+    result.reserve(static_cast<std::size_t>((negative ? 1 : 0) + zeros + length));
+    if (negative) result.push_back(u'-');
+    result.append(static_cast<std::size_t>(zeros), u'0');
+    while (length > 0) result.push_back(reversed[--length]);
+    return result;
+}
+
+std::u16string FloatToText(double value, int decimals) {
+    std::u16string result;
+    AppendFloatText(result, value, decimals);
+    return result;
+}
+
+void AppendFloatText(std::u16string& out, double value, int decimals) {
+    // A negative count writes no decimals, like a picture without any "0" after the point.
+    decimals = std::clamp(decimals, 0, kMaxDecimals);
+    // No NC program holds these; they are spelt out rather than turned into a coordinate.
+    if (!std::isfinite(value)) {
+        AppendAscii(out, std::isnan(value) ? "nan" : value < 0 ? "-inf" : "inf");
+        return;
+    }
+
+    const RoundedDecimal rounded = RoundToDecimals(value, decimals);
+    // A value that rounds to zero is written without sign: -0.0004 gives '0.000'.
+    const bool negative = rounded.negative && !rounded.IsZero();
+    const int highestPower = std::max(rounded.exponent, 0);
+    out.reserve(out.size() + static_cast<std::size_t>(negative + highestPower + 2 + decimals));
+    if (negative) out.push_back(u'-');
+    for (int power = highestPower; power >= -decimals; --power) {
+        if (power == -1) out.push_back(u'.');
+        out.push_back(rounded.DigitAt(power));
+    }
+}

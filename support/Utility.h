@@ -1,0 +1,55 @@
+#pragma once
+// Text, number and file-name helpers shared by the block model and the front ends.
+//
+// Positions are 1-based unless a function says otherwise. No function here throws or
+// fails: every empty or out-of-range argument has a defined result.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "PlaneMath.h"
+
+// --- File names -------------------------------------------------------------------
+// Windows paths ('C:\data\part.nc') and POSIX paths ('/data/part.nc') are both taken apart.
+
+bool IsDirectory(std::u16string_view path);
+// Returns the path itself; the four parts go to the out arguments.
+std::u16string SplitPath(std::u16string_view path, std::u16string& drive, std::u16string& directory,
+                         std::u16string& name, std::u16string& extension);
+std::u16string GetFileTitle(std::u16string_view path);
+std::u16string GetFileName(std::u16string_view path);
+std::u16string GetFileExt(std::u16string_view path);
+
+// --- Texts ------------------------------------------------------------------------
+
+// 0-based position of the first occurrence, -1 when absent; an empty sought text is at 0.
+int FindText(std::u16string_view text, std::u16string_view sought);
+std::u16string ReplaceText(std::u16string_view text, std::u16string_view sought,
+                           std::u16string_view replacement);
+std::u16string ReplaceAllText(std::u16string_view text, std::u16string_view sought,
+                              std::u16string_view replacement);
+// Removes blanks, ideographic spaces (U+3000) and tabs.
+std::u16string DeleteSpaces(std::u16string_view text);
+std::u16string MidText(std::u16string_view text, int start, int count);
+
+// --- Numbers ----------------------------------------------------------------------
+// Numbers are read and written with "." whatever the user's locale.
+
+// The number that begins exactly at position start, or 0.
+double TextToDouble(std::u16string_view text, int start);
+// The first number after key (spaces removed first), or 0.
+double TextToDoubleAfter(std::u16string_view text, std::u16string_view key);
+// Zero-padded to at least digits characters; digits outside 1..8 mean 9.
+std::u16string IntToText(std::int32_t value, int digits);
+// Fixed point with exactly decimals digits after the point, rounded half away from zero
+// after expanding the value to 18 significant digits.
+std::u16string FloatToText(double value, int decimals);
+// FloatToText appended to out, for callers that build a line without temporaries.
+void AppendFloatText(std::u16string& out, double value, int decimals);
+
+// --- Messages ---------------------------------------------------------------------
+
+// Shows text in the application's modal message box (caption "Message", one OK button).
+// Goes through the installed message service (Services.h).
+void ShowMessageBox(std::u16string_view text);
