@@ -1,0 +1,28 @@
+#pragma once
+// A seeded stand-in for CAM output: an absolute (G90) 3D finishing program for a ball end
+// mill, a zig-zag raster over a smooth free-form surface. Workload for the benchmarks only.
+//
+//   %  O1234  (T1 D=6. BALL)  G90 G54 G17 G21  G00 X0 Y0 Z50.  G43Z50.H01  S12000M03
+//   G01X-25.000Y-25.000Z-2.871F1200.          first cut of a pass: G01 and a feed
+//   X-24.761Y-25.000Z-2.866                    then modal moves naming X, Y and Z
+//   ...
+//   G03X25.000Y-24.900Z-2.413I0.000J0.050     some passes are linked by a half circle
+//   (PASS 41)                                  a comment every few dozen passes
+//   ...
+//   G91G28Z0.  M30  %
+//
+// The same line count and seed always give the same program.
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+struct CamProgram {
+    std::u16string text;                     // every line, one after the other, no line ends
+    std::vector<std::u16string_view> lines;  // one view into text per line
+};
+
+// A program of exactly lineCount lines (at least 16).
+CamProgram MakeCamProgram(std::size_t lineCount, std::uint64_t seed = 20240611);
