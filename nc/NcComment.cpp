@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <numeric>
+#include <vector>
 
 #include "NcCommentScan.h"
 #include "Ncgeometry.h"
@@ -20,7 +22,7 @@ std::u16string_view Mid(std::u16string_view text, std::size_t start, std::size_t
 }  // namespace
 
 std::u16string RemoveKindComments(std::u16string_view text, std::u16string_view open,
-                                  std::u16string_view close, bool startsInside) {
+                                  std::u16string_view close, bool startsInside, std::vector<std::size_t>* origins) {
     if (text.empty()) return {};
     std::u16string s(text);
     std::size_t o = (open.empty() || startsInside) ? 1 : Pos(open, s);
@@ -35,6 +37,10 @@ std::u16string RemoveKindComments(std::u16string_view text, std::u16string_view 
         if (c < o) o = 1;
         const std::size_t m = std::max(close.size(), openLength);
         s.erase(o - 1, c - o + m);
+        if (origins) {
+            const auto first = origins->begin() + static_cast<std::ptrdiff_t>(o - 1);
+            origins->erase(first, first + static_cast<std::ptrdiff_t>(std::min(c - o + m, origins->size() - (o - 1))));
+        }
         openLength = open.size();
         o = Pos(open, s);
         c = Pos(close, s);
@@ -123,6 +129,27 @@ std::u16string CodeTextOf(std::u16string_view text, const CommentDelimiters& d, 
     if ((storedState == NoComment || storedState == CommentClosed) && !d.Open2.empty() && !code.empty())
         code = RemoveKindComments(code, d.Open2, d.Close2, inside);
     return code;
+}
+
+std::size_t FindInCode(std::u16string_view text, std::u16string_view part, const CommentDelimiters& d,
+                       std::int32_t storedState) {
+    const bool inside = storedState == CommentOpen;
+    if (d.Open2.empty() && !d.Open1.empty() && !d.Close1.empty() && Pos(d.Open1, text) == 0 &&
+        Pos(d.Close1, text) == 0)
+        return inside ? std::u16string_view::npos : text.find(part);
+
+    // Where each character of the code text came from in the line.
+    std::vector<std::size_t> origins(text.size());
+    std::iota(origins.begin(), origins.end(), std::size_t{0});
+    std::u16string code = RemoveKindComments(text, d.Open1, d.Close1, inside, &origins);
+    if ((storedState == NoComment || storedState == CommentClosed) && !d.Open2.empty() && !code.empty())
+        code = RemoveKindComments(code, d.Open2, d.Close2, inside, &origins);
+    if (part.empty()) return origins.empty() ? std::u16string_view::npos : origins.front();
+    for (std::size_t at = code.find(part); at != std::u16string::npos; at = code.find(part, at + 1)) {
+        // A match that spans a removed comment is not in the line as written.
+        if (origins[at + part.size() - 1] - origins[at] == part.size() - 1) return origins[at];
+    }
+    return std::u16string_view::npos;
 }
 
 std::u16string RemoveComment(std::u16string_view text, std::u16string_view open, std::u16string_view close) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 struct CommentDelimiters {
     std::u16string_view Open1, Close1, Open2, Close2;
@@ -13,9 +14,11 @@ struct CommentDelimiters {
 // State at the end of text for one comment kind, after previousState.
 std::int32_t KindStatusAfter(std::u16string_view text, std::u16string_view open, std::u16string_view close,
                              std::int32_t previousState);
-// Comments of one kind removed; startsInside: the text begins inside a comment.
+// Comments of one kind removed; startsInside: the text begins inside a comment. origins,
+// when given, holds one entry per character of text and is cut in step with it.
 std::u16string RemoveKindComments(std::u16string_view text, std::u16string_view open,
-                                  std::u16string_view close, bool startsInside);
+                                  std::u16string_view close, bool startsInside,
+                                  std::vector<std::size_t>* origins = nullptr);
 // Comments of one kind collected, delimiters included, joined without separator.
 std::u16string ExtractKindComments(std::u16string_view text, std::u16string_view open,
                                    std::u16string_view close, bool startsInside);
@@ -27,3 +30,8 @@ std::int32_t CommentStatusOf(std::u16string_view text, const CommentDelimiters& 
                              std::int32_t storedState);
 std::u16string CommentTextOf(std::u16string_view text, const CommentDelimiters& d, std::int32_t storedState);
 std::u16string CodeTextOf(std::u16string_view text, const CommentDelimiters& d, std::int32_t storedState);
+
+// Position in text of the first occurrence of part in the code of the line, that is outside
+// its comments, given the state stored before the line; npos when there is none.
+std::size_t FindInCode(std::u16string_view text, std::u16string_view part, const CommentDelimiters& d,
+                       std::int32_t storedState);

@@ -1,0 +1,76 @@
+#pragma once
+// Converts an absolute (G90) NC program into an incremental (G91) one, line by line through
+// the block model, and saves it beside the source.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "LineBuffer.h"
+#include "Ncgeometry.h"
+#include "RunView.h"
+
+enum class RunResult {
+    Converted,      // the converted program was saved
+    Refused,        // an incremental block before absolute positioning; nothing written
+    FileError,      // the source could not be read or the target not written
+    CommentSyntaxError,  // unbalanced comment; the program ends with -1, nothing written
+    Aborted,        // the operator confirmed an abort; the program ends with 1, nothing written
+    Stopped,        // the run was stopped from outside (the window closed); nothing written
+    Busy,           // a run was already in progress; nothing done
+};
+
+class ConversionRun {
+public:
+    explicit ConversionRun(RunView& view);
+
+    // The whole run for one program: load, convert, save, report.
+    RunResult Run(std::u16string_view sourcePath, std::u16string_view targetPath);
+    // The exit button: ends the program when idle, asks to abort while a run is in progress.
+    void AbortClick();
+    // Stops a run in progress before its next line, without saving (the window is closing).
+    void RequestStop() { stopRequested_ = true; }
+
+    bool Running() const { return running_; }
+    bool Converting() const { return converting_; }
+    const LineBuffer& Log() const { return log_; }
+    const qNcGeometry& Model() const { return model_; }
+    // The code page of files without a byte-order mark, for reading and for writing.
+    void SetCodePage(std::string codePage) { codePage_ = std::move(codePage); }
+    const std::string& CodePage() const { return codePage_; }
+    // The 1-based source line the run is at (0 before the first line).
+    std::int32_t CurrentLine() const { return currentLine_; }
+
+    // Whether the line, outside parentheses comments, names the axis letter and no G28.
+    static bool HasAxisWord(std::u16string_view line, char16_t letter);
+
+    // The start position the model moves to at a tool change; no position yet.
+    double StartPositionX = NcUnset, StartPositionY = NcUnset, StartPositionZ = NcUnset;
+
+private:
+    enum class LineOutcome { Logged, Refused, Ended };
+
+    void StartFresh();
+    LineOutcome ConvertLine(std::int32_t index, std::u16string_view line);
+    void RewriteAxisWord(const qNcWord& word, double increment, std::int32_t h, std::int32_t stateBefore);
+    void ReplaceInCode(std::u16string_view part, std::u16string_view replacement, std::int32_t stateBefore);
+    void Refuse();
+    void Finish();
+
+    RunView& view_;
+    qNcGeometry model_;
+    LineBuffer source_;
+    LineBuffer log_;
+    std::string codePage_;
+    bool converting_ = false;
+    bool abortRequested_ = false;
+    bool running_ = false;
+    bool stopRequested_ = false;
+    int endedWith_ = 0;
+    bool ended_ = false;
+    std::int32_t currentLine_ = 0;
+    // The line being written, and the word being replaced, kept to reuse their storage.
+    std::u16string out_;
+    std::u16string word_;
+    std::u16string replacement_;
+};
