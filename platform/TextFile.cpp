@@ -221,6 +221,17 @@ FileResult SaveTextLines(std::u16string_view path, const LineBuffer& lines, cons
         text.append(lines.Line(i));
         text.append(u"\r\n");
     }
+    // The entry of the list that holds a character of text: entries carry two more
+    // characters each, their CR LF.
+    auto entryOf = [&lines](std::size_t offset) {
+        std::size_t low = 0, high = lines.Count();
+        while (low < high) {
+            const std::size_t mid = (low + high) / 2;
+            if (lines.EndOf(mid) + 2 * (mid + 1) <= offset) low = mid + 1;
+            else high = mid;
+        }
+        return low;
+    };
 
     std::string bytes;
     bool ascii = true;
@@ -238,9 +249,9 @@ FileResult SaveTextLines(std::u16string_view path, const LineBuffer& lines, cons
         const std::string_view raw(reinterpret_cast<const char*>(text.data()), text.size() * 2);
         const std::size_t stop = encoder.Convert(raw, bytes);
         if (stop != raw.size()) {
-            const std::size_t line = LineOfOffset(text, stop / 2);
-            return Failure(u"ファイル \"" + std::u16string(path) + u"\" の " + LineNumberText(line) + u" 行目に " +
-                               Utf8ToUtf16(codePage) + u" で書けない文字があります。",
+            const std::size_t line = entryOf(stop / 2) + 1;
+            return Failure(u"ファイル \"" + std::u16string(path) + u"\" を作成できません。元のプログラムの " +
+                               LineNumberText(line) + u" 行目に " + Utf8ToUtf16(codePage) + u" で書けない文字があります。",
                            line);
         }
     }

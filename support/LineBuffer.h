@@ -22,9 +22,9 @@ public:
         return std::u16string_view(text_).substr(start, ends_[index] - start);
     }
     std::size_t Count() const { return ends_.size(); }
+    // Where line index ends in Text().
+    std::size_t EndOf(std::size_t index) const { return ends_[index]; }
     bool Empty() const { return ends_.empty(); }
-    // The index of the line that holds character offset of Text(); Count() when past the end.
-    std::size_t LineAt(std::size_t offset) const;
 
     void Clear() {
         text_.clear();

@@ -1,0 +1,61 @@
+// Whole programs through the conversion run, compared byte for byte with the expected file
+// (CR LF, CP932, the inserted G91 line), or, for a refused program, with the messages shown.
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "ConversionRun.h"
+#include "RecordingView.h"
+#include "TempFolder.h"
+
+namespace {
+
+const std::filesystem::path Cases = std::filesystem::path(PELORIN_TEST_DATA_DIR) / "run";
+
+std::vector<std::string> Lines(const std::string& text) {
+    std::vector<std::string> lines;
+    std::istringstream in(text);
+    for (std::string line; std::getline(in, line);) lines.push_back(line);
+    return lines;
+}
+
+class RunGoldenTest : public testing::TestWithParam<const char*> {};
+
+TEST_P(RunGoldenTest, ConvertsAsExpected) {
+    const std::filesystem::path dir = Cases / GetParam();
+    TempFolder folder;
+    TempFolder::Write(folder / "input.nc", TempFolder::Read(dir / "input.nc"));
+    const std::u16string target = folder.U16("input-G91.nc");
+
+    RecordingView view;
+    ConversionRun run(view);
+    const RunResult result = run.Run(folder.U16("input.nc"), target);
+
+    if (std::filesystem::exists(dir / "expected.nc")) {
+        EXPECT_EQ(result, RunResult::Converted);
+        EXPECT_EQ(view.Events, std::vector<std::string>{"message 1: " + Utf16ToUtf8(target) +
+                                                         " | 変換データを作成しました。"});
+        ASSERT_TRUE(std::filesystem::exists(folder / "input-G91.nc"));
+        EXPECT_EQ(TempFolder::Read(folder / "input-G91.nc"), TempFolder::Read(dir / "expected.nc"));
+    } else {
+        EXPECT_NE(result, RunResult::Converted);
+        EXPECT_EQ(view.Events, Lines(TempFolder::Read(dir / "messages.txt")));
+        EXPECT_FALSE(std::filesystem::exists(folder / "input-G91.nc"));
+    }
+    // Nothing but the source and the result is left in the folder.
+    std::size_t files = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) files += entry.is_regular_file();
+    EXPECT_EQ(files, std::filesystem::exists(dir / "expected.nc") ? 2u : 1u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, RunGoldenTest,
+                         testing::Values("two_lines", "never_absolute", "reference_return", "refused", "empty",
+                                         "bom_utf8", "bom_utf16le", "bom_utf16be", "cp932_comment",
+                                         "mixed_line_ends", "word_text_in_comment"),
+                         [](const testing::TestParamInfo<const char*>& param) { return std::string(param.param); });
+
+}  // namespace

@@ -1,0 +1,180 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ConversionRun.h"
+#include "RecordingView.h"
+#include "TempFolder.h"
+
+namespace {
+
+constexpr char Completion[] = "変換データを作成しました。";
+
+// A source file in a folder of its own, and a run over it.
+struct RunFixture : testing::Test {
+    TempFolder folder;
+    RecordingView view;
+    ConversionRun run{view};
+
+    RunResult Convert(const std::string& bytes) {
+        TempFolder::Write(folder / "PART.NC", bytes);
+        return run.Run(folder.U16("PART.NC"), folder.U16("PART-G91.NC"));
+    }
+    std::string Target() const { return TempFolder::Read(folder / "PART-G91.NC"); }
+    bool TargetExists() const { return std::filesystem::exists(folder / "PART-G91.NC"); }
+};
+
+}  // namespace
+
+TEST(HasAxisWordTest, NamesAnAxisOutsideCommentsAndNeverOnAReferenceReturn) {
+    struct Row {
+        const char* shows;
+        std::u16string_view line;
+        char16_t letter;
+        bool has;
+    } rows[] = {
+        {"plain_word", u"G01X10.", u'X', true},
+        {"absent", u"G01Y10.", u'X', false},
+        {"only_in_comment", u"G01Y1.(X NOTE)", u'X', false},
+        {"reference_return", u"G91G28X0.", u'X', false},
+        {"reference_return_in_comment_only", u"X1.(G28)", u'X', true},
+        {"lower_case_is_not_the_letter", u"G01x10.", u'X', false},
+        {"bare_letter_counts", u"X Y5.", u'X', true},
+    };
+    for (const Row& row : rows) EXPECT_EQ(ConversionRun::HasAxisWord(row.line, row.letter), row.has) << row.shows;
+}
+
+TEST_F(RunFixture, ShowsCountsStartPositionAndLog) {
+    ASSERT_EQ(Convert("G90G00X0Y0Z100.\r\nG01X10.Y5.\r\n"), RunResult::Converted);
+    EXPECT_EQ(view.LineCount, 2);
+    EXPECT_EQ(view.StartX, "X0.000");
+    EXPECT_EQ(view.StartY, "Y0.000");
+    EXPECT_EQ(view.StartZ, "Z100.000");
+    EXPECT_EQ(view.Log, (std::vector<std::string>{"G90G00X0Y0Z100.\r\nG91", "G01X10.000Y5.000"}));
+    EXPECT_EQ(view.AbortCaption, "終了");
+    EXPECT_FALSE(run.Running());
+}
+
+// Every run starts from a fresh model: the second program switches over again instead of
+// being taken as the continuation of the first.
+TEST_F(RunFixture, ASecondRunStartsFromTheBeginning) {
+    ASSERT_EQ(Convert("G90G00X0Y0Z100.\r\nG01X10.\r\n"), RunResult::Converted);
+    ASSERT_EQ(Convert("G90G00X5.Y5.Z50.\r\nG01X6.\r\n"), RunResult::Converted);
+    EXPECT_EQ(Target(), "G90G00X5.Y5.Z50.\r\nG91\r\nG01X1.000\r\n");
+    EXPECT_EQ(view.StartX, "X5.000");
+}
+
+// A refused program writes nothing: an earlier result stays, and no completion follows.
+TEST_F(RunFixture, ARefusalLeavesAnEarlierResultAlone) {
+    TempFolder::Write(folder / "PART-G91.NC", "EARLIER\r\n");
+    EXPECT_EQ(Convert("G90G00X0Y0\r\nG91G01X5.\r\nG01X1.\r\n"), RunResult::Refused);
+    EXPECT_EQ(Target(), "EARLIER\r\n");
+    EXPECT_EQ(view.Events, (std::vector<std::string>{"message 2: G91の前に、\\n 絶対座標系の位置決めが必要です。",
+                                                     "focus start position"}));
+    EXPECT_TRUE(view.Log.empty());
+    EXPECT_EQ(run.Model().BlockCount(), 1);  // reset
+}
+
+TEST_F(RunFixture, AnIncrementalBlockThatStaysAtZeroIsNoRefusal) {
+    // From the start position the program is nowhere, so only a move to a place other than
+    // zero needs the absolute position first; a G91 line naming no axis passes.
+    EXPECT_EQ(Convert("G91\r\nG90G00X0Y0Z10.\r\nG01X1.\r\n"), RunResult::Converted);
+    EXPECT_EQ(Target(), "G91\r\nG90G00X0Y0Z10.\r\nG91\r\nG01X1.000\r\n");
+}
+
+TEST_F(RunFixture, AnUnbalancedCommentEndsTheProgramWithoutWriting) {
+    TempFolder::Write(folder / "PART-G91.NC", "EARLIER\r\n");
+    EXPECT_EQ(Convert("G90G00X0Y0Z10.\r\nG01X1.((\r\nX2.)\r\nX3.\r\n"), RunResult::CommentSyntaxError);
+    EXPECT_EQ(view.Events, (std::vector<std::string>{"model message: コメント構文エラー", "end program -1"}));
+    EXPECT_EQ(run.CurrentLine(), 3);  // reported while the line after the faulty one is read
+    EXPECT_EQ(Target(), "EARLIER\r\n");
+}
+
+TEST_F(RunFixture, AConfirmedAbortEndsBeforeTheNextLine) {
+    int lines = 0;
+    view.OnPendingInput = [&] {
+        if (++lines == 2) run.AbortClick();
+    };
+    EXPECT_EQ(Convert("G90G00X0Y0Z10.\r\nG01X1.\r\nG01X2.\r\n"), RunResult::Aborted);
+    EXPECT_EQ(view.Events, (std::vector<std::string>{"message 2: Abort!! |   | 強制終了します！", "end program 1"}));
+    EXPECT_EQ(view.Log.size(), 1u);
+    EXPECT_FALSE(TargetExists());
+}
+
+TEST_F(RunFixture, ACancelledAbortLetsTheRunFinish) {
+    view.Answer = 2;
+    view.OnPendingInput = [&] {
+        EXPECT_EQ(view.AbortCaption, "強制終了");
+        run.AbortClick();
+    };
+    EXPECT_EQ(Convert("G90G00X0Y0Z10.\r\nG01X1.\r\n"), RunResult::Converted);
+    EXPECT_TRUE(TargetExists());
+}
+
+TEST_F(RunFixture, TheExitButtonWhileIdleEndsTheProgram) {
+    run.AbortClick();
+    EXPECT_EQ(view.Events, std::vector<std::string>{"end program 1"});
+}
+
+TEST_F(RunFixture, InputThatWouldStartASecondRunIsRefused) {
+    RunResult nested = RunResult::Converted;
+    view.OnPendingInput = [&] { nested = run.Run(folder.U16("PART.NC"), folder.U16("OTHER.NC")); };
+    EXPECT_EQ(Convert("G90G00X0Y0Z10.\r\n"), RunResult::Converted);
+    EXPECT_EQ(nested, RunResult::Busy);
+    EXPECT_FALSE(std::filesystem::exists(folder / "OTHER.NC"));
+}
+
+TEST_F(RunFixture, AStopRequestEndsTheRunWithoutWriting) {
+    view.OnPendingInput = [&] { run.RequestStop(); };
+    EXPECT_EQ(Convert("G90G00X0Y0Z10.\r\nG01X1.\r\n"), RunResult::Stopped);
+    EXPECT_FALSE(TargetExists());
+    EXPECT_FALSE(run.Running());
+}
+
+TEST_F(RunFixture, AMissingSourceIsAFileError) {
+    EXPECT_EQ(run.Run(folder.U16("NONE.NC"), folder.U16("NONE-G91.NC")), RunResult::FileError);
+    ASSERT_EQ(view.Events.size(), 1u);
+    EXPECT_EQ(view.Events[0], "file error: ファイル " + (folder / "NONE.NC").string() +
+                                  " は開けません。 No such file or directory ");
+    EXPECT_FALSE(run.Running());
+    EXPECT_EQ(view.AbortCaption, "終了");
+}
+
+TEST_F(RunFixture, ATargetInAMissingFolderIsAFileError) {
+    TempFolder::Write(folder / "PART.NC", "G90G00X0Y0Z10.\r\n");
+    EXPECT_EQ(run.Run(folder.U16("PART.NC"), folder.U16("no/such/PART-G91.NC")), RunResult::FileError);
+    ASSERT_EQ(view.Events.size(), 1u);
+    EXPECT_EQ(view.Events[0], "file error: ファイル \"" + (folder / "no/such/PART-G91.NC").string() +
+                                  "\" を作成できません。No such file or directory");
+}
+
+// Text that does not decode, or that the output code page cannot hold, is never replaced by
+// a guess: the run stops with the line and writes nothing.
+TEST_F(RunFixture, BytesThatAreNotCp932NameTheirLine) {
+    EXPECT_EQ(Convert("G90G00X0Y0Z10.\r\n(\x81\x20)\r\n"), RunResult::FileError);
+    ASSERT_EQ(view.Events.size(), 1u);
+    EXPECT_NE(view.Events[0].find("の 2 行目は CP932 として読めません。"), std::string::npos) << view.Events[0];
+    EXPECT_FALSE(TargetExists());
+}
+
+TEST_F(RunFixture, CharactersTheCodePageCannotHoldNameTheirLine) {
+    // U+00E9 has no CP932 code.
+    EXPECT_EQ(Convert("\xEF\xBB\xBFG90G00X0Y0Z10.\r\nM30\r\n(caf\xC3\xA9)\r\n"), RunResult::FileError);
+    ASSERT_EQ(view.Events.size(), 1u);
+    EXPECT_NE(view.Events[0].find("を作成できません。元のプログラムの 3 行目に CP932 で書けない文字があります。"), std::string::npos) << view.Events[0];
+    EXPECT_FALSE(TargetExists());
+}
+
+TEST_F(RunFixture, InvalidUtf8AfterItsMarkNamesItsLine) {
+    EXPECT_EQ(Convert("\xEF\xBB\xBFG90\r\nX1.\r\n(\xC3\x28)\r\n"), RunResult::FileError);
+    ASSERT_EQ(view.Events.size(), 1u);
+    EXPECT_NE(view.Events[0].find("の 3 行目は UTF-8 として読めません。"), std::string::npos) << view.Events[0];
+}
+
+TEST_F(RunFixture, AnotherCodePageReadsAndWritesInIt) {
+    run.SetCodePage("ISO-8859-1");
+    ASSERT_EQ(Convert("(caf\xE9)\r\nG90G00X0Y0Z10.\r\nG01X1.\r\n"), RunResult::Converted);
+    EXPECT_EQ(Target(), "(caf\xE9)\r\nG90G00X0Y0Z10.\r\nG91\r\nG01X1.000\r\n");
+}
