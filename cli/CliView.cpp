@@ -47,10 +47,16 @@ void CliView::ClearProgress() {
     progressShown_ = false;
 }
 
-void CliView::PrintError(std::u16string_view text) const {
-    std::u16string where = path_;
-    if (current_ > 0) where += u":" + Utf8ToUtf16(std::to_string(current_));
-    Print(stderr, where + u": " + std::u16string(text));
+// "PATH:LINE: TEXT", or "PATH: TEXT" for line 0.
+void CliView::PrintAt(std::int32_t line, std::u16string_view text) const {
+    std::u16string message = path_;
+    if (line > 0) {
+        message.push_back(u':');
+        message.append(Utf8ToUtf16(std::to_string(line)));
+    }
+    message.append(u": ");
+    message.append(text);
+    Print(stderr, message);
 }
 
 int CliView::ShowMessageText(std::u16string_view text, int mode) {
@@ -59,7 +65,7 @@ int CliView::ShowMessageText(std::u16string_view text, int mode) {
     if (mode == ModeOk)
         Print(stdout, text);
     else
-        PrintError(text);
+        PrintAt(current_, text);
     return ModeOk;
 }
 
@@ -81,7 +87,5 @@ void CliView::ShowFileError(std::u16string_view text) {
 void CliView::ShowModelMessage(std::u16string_view text) {
     ClearProgress();
     // The block model reports an unbalanced comment while reading the line after it.
-    std::u16string where = path_;
-    if (current_ > 1) where += u":" + Utf8ToUtf16(std::to_string(current_ - 1));
-    Print(stderr, where + u": " + std::u16string(text));
+    PrintAt(current_ - 1, text);
 }

@@ -27,7 +27,7 @@ public:
     void EndProgram(int status) override { endedWith_ = status; }
 
 private:
-    void PrintError(std::u16string_view text) const;
+    void PrintAt(std::int32_t line, std::u16string_view text) const;
     void ClearProgress();
 
     bool quiet_;
