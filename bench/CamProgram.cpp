@@ -20,9 +20,9 @@ public:
     }
 
     double Z(double x, double y) const {
-        double z = -3.0;
+        double z = -12.0;
         for (const Term& t : terms_) z += t.a * std::sin(t.kx * x + t.px) * std::cos(t.ky * y + t.py);
-        return std::max(z, -7.5);
+        return std::max(z, -17.5);
     }
 
 private:
@@ -64,7 +64,7 @@ CamProgram MakeCamProgram(std::size_t lineCount, std::uint64_t seed) {
         emit(header);
 
     // Raster along X, stepping over in +Y; the footer's three lines are kept free.
-    constexpr double HalfWidth = 25.0, Stepover = 0.1, MeanStep = 0.25;
+    constexpr double HalfWidth = 60.0, Stepover = 0.1, MeanStep = 0.25;
     const std::size_t rasterEnd = lineCount - 3;
     double x = -HalfWidth, y = -HalfWidth;
     int direction = 1;
@@ -72,7 +72,10 @@ CamProgram MakeCamProgram(std::size_t lineCount, std::uint64_t seed) {
     bool needG01 = true, needFeed = true;
     std::string line;
     for (int pass = 1; ends.size() < rasterEnd; ++pass) {
-        if (pass % 32 == 1 && ends.size() < rasterEnd) emit("(PASS " + std::to_string(pass) + ")");
+        if (pass % 32 == 1) {
+            line.assign("(PASS ").append(std::to_string(pass)).append(")");
+            emit(line);
+        }
 
         // One pass: points a quarter millimetre apart on average, the surface plus a little noise.
         while (ends.size() < rasterEnd) {
@@ -88,7 +91,11 @@ CamProgram MakeCamProgram(std::size_t lineCount, std::uint64_t seed) {
                 feed = std::array{1200, 1500, 1800, 2000}[random() % 4];
                 needFeed = true;
             }
-            if (needFeed) line += "F" + std::to_string(feed) + ".";
+            if (needFeed) {
+                line += 'F';
+                line += std::to_string(feed);
+                line += '.';
+            }
             needG01 = needFeed = false;
             emit(line);
         }

@@ -3,11 +3,11 @@
 // mill, a zig-zag raster over a smooth free-form surface. Workload for the benchmarks only.
 //
 //   %  O1234  (T1 D=6. BALL)  G90 G54 G17 G21  G00 X0 Y0 Z50.  G43Z50.H01  S12000M03
-//   G01X-25.000Y-25.000Z-2.871F1200.          first cut of a pass: G01 and a feed
-//   X-24.761Y-25.000Z-2.866                    then modal moves naming X, Y and Z
+//   G01X-59.761Y-60.000Z-12.871F1200.          first cut of a pass: G01 and a feed
+//   X-59.522Y-60.000Z-12.866                   then modal moves naming X, Y and Z
 //   ...
-//   G03X25.000Y-24.900Z-2.413I0.000J0.050     some passes are linked by a half circle
-//   (PASS 41)                                  a comment every few dozen passes
+//   G03X59.907Y-59.900Z-13.413I0.000J0.050     some passes are linked by a half circle
+//   (PASS 33)                                  a comment every few dozen passes
 //   ...
 //   G91G28Z0.  M30  %
 //
