@@ -1,7 +1,5 @@
 #include "Ncword.h"
 
-#include <charconv>
-
 #include "Truncate.h"
 #include "Utility.h"
 
@@ -44,20 +42,35 @@ std::u16string_view ScanNumberText(std::u16string_view text, char16_t letter) {
 }
 
 double NumberTextValue(std::u16string_view numberText) {
-    // A number text holds only signs, digits and one point, so it converts as it stands.
-    char ascii[64];
-    std::size_t length = 0;
+    // Nearly every word is a short decimal: its digits as an integer of at most 15 digits,
+    // divided by a power of ten. Both are exact doubles, so the one rounding of the division
+    // gives the correctly rounded value, the same as a full decimal conversion.
+    static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::size_t k = 0;
-    if (!numberText.empty() && numberText[0] == u'+') k = 1;  // from_chars takes no '+'
-    for (; k < numberText.size() && length < sizeof ascii; ++k) {
+    bool negative = false;
+    if (k < numberText.size() && (numberText[k] == u'+' || numberText[k] == u'-')) negative = numberText[k++] == u'-';
+    std::uint64_t mantissa = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    for (; k < numberText.size(); ++k) {
         const char16_t c = numberText[k];
-        if (!(IsAsciiDigit(c) || c == u'-' || c == u'.')) break;
-        ascii[length++] = static_cast<char>(c);
+        if (IsAsciiDigit(c)) {
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - u'0');
+            ++digits;
+            decimals += point;
+        } else if (c == u'.' && !point) {
+            point = true;
+        } else {
+            break;
+        }
     }
-    if (length == sizeof ascii) return TextToDouble(numberText, 1);  // unusually long: the general reader
-    double value = 0.0;
-    const auto result = std::from_chars(ascii, ascii + length, value, std::chars_format::fixed);
-    return result.ec == std::errc() ? value : 0.0;
+    if (digits == 0) return 0.0;  // no digit: a lone sign or point, or the "$" form
+    if (digits <= 15) {
+        const double value = static_cast<double>(mantissa) / PowersOfTen[decimals];
+        return negative ? -value : value;
+    }
+    return TextToDouble(numberText, 1);  // many digits: the general reader
 }
 
 std::u16string qNcWord::ScanWord(std::u16string_view text) const {
@@ -108,6 +121,11 @@ std::int32_t qNcWord::AddNumberText(std::u16string_view numberText) {
         AddEntry(ListEmptyValue, 0, true);
     else
         AddEntry(NumberTextValue(numberText), Pack(numberText), true);
+    return TextCount();
+}
+
+std::int32_t qNcWord::AddNumber(double value, std::u16string_view numberText) {
+    AddEntry(value, Pack(numberText), true);
     return TextCount();
 }
 

@@ -41,6 +41,8 @@ public:
     // would for the equivalent text.
     // The entry of a cut number text (empty: the letter has no number here).
     std::int32_t AddNumberText(std::u16string_view numberText);
+    // The entry of a number text whose value the caller already knows to be value.
+    std::int32_t AddNumber(double value, std::u16string_view numberText);
     // The newest entry once more, as re-reading GetLastText() gives it.
     std::int32_t RepeatLast();
     // GetText(index) appended to out; nothing outside the history.

@@ -25,7 +25,7 @@ void AddZeroed(qNcWord& word, std::u16string_view text) {
     if (!number.empty())
         word.AddNumberText(number);
     else if (word.TextCount() > 0)
-        word.AddNumberText(Zero);
+        word.AddNumber(0.0, Zero);
     else
         word.AddNumberText({});
 }

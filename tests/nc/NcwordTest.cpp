@@ -1,9 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <string>
 
 #include "Ncword.h"
 #include "Utf.h"
+#include "Utility.h"
 
 namespace {
 
@@ -124,4 +126,21 @@ TEST(NcWordTest, RepeatingTheNewestEntryReReadsItsText) {
     x.RepeatLast();
     EXPECT_EQ(x.Get(2), 0.0);
     EXPECT_EQ(x.GetText(2), u"X$VAR");
+}
+
+// The word's own number reader takes a short cut for short decimals; it must give the very
+// double the general reader gives, sign of zero included.
+TEST(NcWordTest, NumberValuesAgreeWithTheGeneralReaderBitForBit) {
+    std::uint64_t seed = 12345;
+    auto next = [&seed] { return (seed = seed * 6364136223846793005ULL + 1442695040888963407ULL) >> 33; };
+    const char16_t alphabet[] = u"0123456789.-+";
+    for (int n = 0; n < 20000; ++n) {
+        std::u16string text;
+        const std::size_t length = 1 + next() % 20;
+        for (std::size_t k = 0; k < length; ++k) text.push_back(alphabet[next() % (k == 0 ? 13 : 11)]);
+        const std::u16string_view number = ScanNumberText(u"X" + text, u'X');
+        const double fast = NumberTextValue(number);
+        const double general = TextToDouble(number, 1);
+        ASSERT_EQ(std::memcmp(&fast, &general, sizeof fast), 0) << Show(number) << " " << fast << " " << general;
+    }
 }
