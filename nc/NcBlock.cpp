@@ -17,7 +17,6 @@ constexpr int CoordinateDecimals = 3;
 bool Contains(std::u16string_view text, std::u16string_view part) {
     return text.find(part) != std::u16string_view::npos;
 }
-bool Contains(std::u16string_view text, char16_t letter) { return text.find(letter) != std::u16string_view::npos; }
 
 // The state a line holds when it has no comment delimiter at all.
 std::int32_t StateOfPlainLine(std::int32_t previous) {
@@ -76,28 +75,35 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
     }
 
     // A G28 line's axis words are its intermediate point, not a position of the program.
-    if (!Contains(code, u"G28")) {
-        XSeen = XSeen || Contains(code, u'X');
-        YSeen = YSeen || Contains(code, u'Y');
-        ZSeen = ZSeen || Contains(code, u'Z');
+    const LetterIndex codeLetters(code);
+    if (!codeLetters.Contains(u"G28")) {
+        XSeen = XSeen || codeLetters.Has(u'X');
+        YSeen = YSeen || codeLetters.Has(u'Y');
+        ZSeen = ZSeen || codeLetters.Has(u'Z');
     }
 
+    // The working text, rewritten below for blocks that must not be taken literally.
     std::u16string_view line = code;
+    LetterIndex letters = codeLetters;
+    auto rewriteAs = [&](std::u16string_view rewritten) {
+        line = rewritten;
+        letters = LetterIndex(line);
+    };
 
     // Dwell: the X of G04 is a time in seconds, never a coordinate. "G4" also matches G40 to
     // G49, so the G codes decide.
-    if ((Contains(line, u"G04") || Contains(line, u"G4")) && NonModalCodeOf(line) == 4 && Contains(line, u'X')) {
+    if ((letters.Contains(u"G04") || letters.Contains(u"G4")) && letters.Has(u'X') && NonModalCodeOf(line) == 4) {
         const std::int32_t milliseconds = TruncateToInt(TextToDoubleAfter(line, u"X") * 1000.0);
         lineBuffer_.assign(u"G04P");
         lineBuffer_.append(IntToText(milliseconds, 1));
-        line = lineBuffer_;
+        rewriteAs(lineBuffer_);
     }
 
     // Reference return: the intermediate point is dropped, so the block names no axis.
-    if (Contains(line, u"G28")) line = u"G28";
+    if (letters.Contains(u"G28")) rewriteAs(u"G28");
 
     // Tool change: the machine goes to the start position, and the statistics start over.
-    if (Contains(line, u"M06") || Contains(line, u"M6")) {
+    if (letters.Contains(u"M06") || letters.Contains(u"M6")) {
         scratch_.assign(line);
         scratch_.push_back(u'X');
         AppendFloatText(scratch_, StartX, CoordinateDecimals);
@@ -106,16 +112,16 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
         scratch_.push_back(u'Z');
         AppendFloatText(scratch_, StartZ, CoordinateDecimals);
         lineBuffer_.swap(scratch_);
-        line = lineBuffer_;
+        rewriteAs(lineBuffer_);
         ClearExtents();
         ClearLengths();
         ClearTimes();
     }
 
-    qNcXYZIJK::AddBlock(line);
-    qNcTool::AddBlock(line);
-    qNcFeed::AddBlock(line);
-    qNcGCode::AddBlock(line);
+    qNcXYZIJK::AddBlock(line, letters);
+    qNcTool::AddBlock(line, letters);
+    qNcFeed::AddBlock(line, letters);
+    qNcGCode::AddBlock(line, letters);
 
     const std::int32_t motion = TruncateToInt(MotionGroup.Get(MotionGroup.Count() - 1));
     const std::int32_t plane = TruncateToInt(PlaneGroup.Get(PlaneGroup.Count() - 1));
@@ -134,9 +140,9 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
     // Absolute position. In G90 an axis the block does not name keeps the value of the last
     // word that named it, whatever that block's distance mode was.
     if (distance == 91) {
-        XList.Add(GetX(n - 1) + (Contains(line, u'X') ? GetXWord(n) : 0.0));
-        YList.Add(GetY(n - 1) + (Contains(line, u'Y') ? GetYWord(n) : 0.0));
-        ZList.Add(GetZ(n - 1) + (Contains(line, u'Z') ? GetZWord(n) : 0.0));
+        XList.Add(GetX(n - 1) + (letters.Has(u'X') ? GetXWord(n) : 0.0));
+        YList.Add(GetY(n - 1) + (letters.Has(u'Y') ? GetYWord(n) : 0.0));
+        ZList.Add(GetZ(n - 1) + (letters.Has(u'Z') ? GetZWord(n) : 0.0));
     } else {
         XList.Add(GetXWord(n));
         YList.Add(GetYWord(n));

@@ -55,18 +55,15 @@ void qNcGCode::SetDefaults() {
     GCodeCount = 1;
 }
 
-SortedGCodes qNcGCode::SortGCodes(std::u16string_view text) {
+SortedGCodes qNcGCode::SortGCodes(std::u16string_view text, std::size_t firstG) {
     SortedGCodes sorted{};
-    std::size_t from = 0;
-    while (true) {
-        const std::size_t at = text.find(Letter, from);
-        if (at == std::u16string_view::npos) break;
-        const std::u16string_view number = ScanNumberText(text.substr(at), Letter);
+    for (std::size_t at = firstG; at != std::u16string_view::npos;) {
+        const std::u16string_view number = NumberTextAt(text, at);
         // A bare "G" reads as 0 but is no G00: it belongs to no group.
         const int group = number.empty() ? -1 : Index.Of(NumberTextValue(number));
         if (group < 0) break;
         sorted[static_cast<std::size_t>(group)] = number;
-        from = at + 1 + number.size();
+        at = text.find(Letter, at + 1 + number.size());
     }
     return sorted;
 }
@@ -83,8 +80,8 @@ void qNcGCode::AddGroupText(qNcWord& group, std::u16string_view gWordText) {
         group.AddBlock(gWordText);
 }
 
-std::int32_t qNcGCode::AddBlock(std::u16string_view text) {
-    const SortedGCodes sorted = SortGCodes(text);
+std::int32_t qNcGCode::AddBlock(std::u16string_view text, const LetterIndex& letters) {
+    const SortedGCodes sorted = SortGCodes(text, letters.Find(Letter));
     for (int g = 0; g < GCodeGroupCount; ++g) {
         qNcWord& word = this->*Groups[g].Word;
         const std::u16string_view number = sorted[static_cast<std::size_t>(g)];

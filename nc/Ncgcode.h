@@ -21,14 +21,17 @@ public:
     virtual ~qNcGCode() = default;
 
     // Sorts the block's G words and appends one entry to every group; returns GCodeCount.
-    std::int32_t AddBlock(std::u16string_view text);
+    std::int32_t AddBlock(std::u16string_view text) { return AddBlock(text, LetterIndex(text)); }
+    std::int32_t AddBlock(std::u16string_view text, const LetterIndex& letters);
     // Appends the G word to the group, or repeats the group's newest entry when it is empty.
     void AddGroupText(qNcWord& group, std::u16string_view gWordText);
 
     // Which group each G word of text enters. G words are taken from left to right; the
     // first one of no group (or a "G" without a number) ends the sorting. Of two codes of
     // one group the later one counts, as on a controller.
-    static SortedGCodes SortGCodes(std::u16string_view text);
+    static SortedGCodes SortGCodes(std::u16string_view text) { return SortGCodes(text, text.find(Letter)); }
+    // The same from the first "G" at firstG (npos when the text holds none).
+    static SortedGCodes SortGCodes(std::u16string_view text, std::size_t firstG);
     // The non-modal code that text alone gives a fresh set of groups, truncated (28 when
     // the text names none); 4 marks a dwell.
     static std::int32_t NonModalCodeOf(std::u16string_view text);

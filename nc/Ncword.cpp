@@ -20,8 +20,7 @@ int PackedCode(char16_t c) {
 
 }  // namespace
 
-std::u16string_view ScanNumberText(std::u16string_view text, char16_t letter) {
-    const std::size_t at = text.find(letter);
+std::u16string_view NumberTextAt(std::u16string_view text, std::size_t at) {
     if (at == std::u16string_view::npos || at + 1 >= text.size()) return {};
     const std::size_t start = at + 1;
     const char16_t first = text[start];
@@ -135,10 +134,11 @@ std::int32_t qNcWord::AddBlock(std::u16string_view text) {
 
 std::int32_t qNcWord::RepeatLast() {
     if (texts_.Count() == 0) return AddNumberText({});
-    const PackedText last = texts_.Last();
     if (lastValueReadFromText_) {
-        AddEntry(Items.Last(), last, true);
+        Items.Repeat();
+        texts_.Repeat();
     } else {
+        const PackedText last = texts_.Last();
         char16_t buffer[PackedMaxLength];
         AddEntry(last == 0 ? ListEmptyValue : NumberTextValue(NumberTextOf(last, buffer)), last, true);
     }

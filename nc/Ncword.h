@@ -1,6 +1,7 @@
 #pragma once
 // One address letter's history: per block, the word's value and the word as written.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -9,10 +10,50 @@
 #include "PagedValues.h"
 #include "Vlist.h"
 
-// The number text of the first word of letter in text, without the letter: a sign, a point
-// or a digit followed by digits and at most one point, or "$" and the rest of the text.
-// Empty when the letter is absent or no number follows it. A slice of text.
-std::u16string_view ScanNumberText(std::u16string_view text, char16_t letter);
+// Where each upper-case letter first occurs in a block text, found in one pass, so that the
+// words of a block are looked up without scanning the text once for every letter.
+class LetterIndex {
+public:
+    explicit LetterIndex(std::u16string_view text) : text_(text) {
+        if (text.size() >= Absent) return;  // beyond any line a program holds: plain searches
+        // Backwards, so that the first occurrence is the one that stays.
+        for (std::size_t i = text.size(); i-- > 0;) {
+            const char16_t c = text[i];
+            if (c >= u'A' && c <= u'Z') first_[c - u'A'] = static_cast<std::uint32_t>(i);
+        }
+    }
+    // Position of the first occurrence of an upper-case letter, or npos.
+    std::size_t Find(char16_t letter) const {
+        if (text_.size() >= Absent) return text_.find(letter);
+        const std::uint32_t at = first_[static_cast<std::size_t>(letter - u'A')];
+        return at == Absent ? std::u16string_view::npos : at;
+    }
+    bool Has(char16_t letter) const { return Find(letter) != std::u16string_view::npos; }
+    // Whether the text holds part, which begins with an upper-case letter.
+    bool Contains(std::u16string_view part) const {
+        const std::size_t from = Find(part[0]);
+        return from != std::u16string_view::npos && text_.find(part, from) != std::u16string_view::npos;
+    }
+
+private:
+    static constexpr std::uint32_t Absent = 0xFFFFFFFF;
+    std::u16string_view text_;
+    std::array<std::uint32_t, 26> first_ = MakeAbsent();
+    static constexpr std::array<std::uint32_t, 26> MakeAbsent() {
+        std::array<std::uint32_t, 26> a{};
+        a.fill(Absent);
+        return a;
+    }
+};
+
+// The number text of the word whose letter stands at position at of text, without the
+// letter: a sign, a point or a digit followed by digits and at most one point, or "$" and
+// the rest of the text. Empty when at is npos or no number follows the letter.
+std::u16string_view NumberTextAt(std::u16string_view text, std::size_t at);
+// The same for the first word of letter in text. A slice of text.
+inline std::u16string_view ScanNumberText(std::u16string_view text, char16_t letter) {
+    return NumberTextAt(text, text.find(letter));
+}
 
 // The value of a number text as a word reads it: the longest decimal prefix, 0 when the text
 // does not start with a sign, point or digit, or holds no digit.

@@ -8,8 +8,8 @@ constexpr int CoordinateDecimals = 3;
 
 // A letter the block does not name repeats the word's newest entry once the record holds
 // a block; before that there is nothing to carry and the word records an empty entry.
-void AddCarried(qNcWord& word, std::u16string_view text, std::int32_t recordCount) {
-    const std::u16string_view number = ScanNumberText(text, word.Letter);
+void AddCarried(qNcWord& word, std::u16string_view text, const LetterIndex& letters, std::int32_t recordCount) {
+    const std::u16string_view number = NumberTextAt(text, letters.Find(word.Letter));
     if (!number.empty())
         word.AddNumberText(number);
     else if (recordCount > 0)
@@ -19,9 +19,9 @@ void AddCarried(qNcWord& word, std::u16string_view text, std::int32_t recordCoun
 }
 
 // An arc offset the block does not name is zero, written as "I0.000".
-void AddZeroed(qNcWord& word, std::u16string_view text) {
+void AddZeroed(qNcWord& word, std::u16string_view text, const LetterIndex& letters) {
     static constexpr char16_t Zero[] = u"0.000";
-    const std::u16string_view number = ScanNumberText(text, word.Letter);
+    const std::u16string_view number = NumberTextAt(text, letters.Find(word.Letter));
     if (!number.empty())
         word.AddNumberText(number);
     else if (word.TextCount() > 0)
@@ -38,9 +38,9 @@ std::int32_t qNcXY::AddValues(double x, double y) {
     return ++XYCount;
 }
 
-std::int32_t qNcXY::AddBlock(std::u16string_view text) {
-    AddCarried(XWord, text, XYCount);
-    AddCarried(YWord, text, XYCount);
+std::int32_t qNcXY::AddBlock(std::u16string_view text, const LetterIndex& letters) {
+    AddCarried(XWord, text, letters, XYCount);
+    AddCarried(YWord, text, letters, XYCount);
     return ++XYCount;
 }
 
@@ -50,9 +50,9 @@ std::int32_t qNcXYZ::AddValues(double x, double y, double z) {
     return count;
 }
 
-std::int32_t qNcXYZ::AddBlock(std::u16string_view text) {
-    const std::int32_t count = qNcXY::AddBlock(text);
-    AddCarried(ZWord, text, XYCount);
+std::int32_t qNcXYZ::AddBlock(std::u16string_view text, const LetterIndex& letters) {
+    const std::int32_t count = qNcXY::AddBlock(text, letters);
+    AddCarried(ZWord, text, letters, XYCount);
     return count;
 }
 
@@ -64,11 +64,11 @@ std::int32_t qNcXYZIJK::AddValues(double x, double y, double z, double i, double
     return count;
 }
 
-std::int32_t qNcXYZIJK::AddBlock(std::u16string_view text) {
-    const std::int32_t count = qNcXYZ::AddBlock(text);
-    AddZeroed(IWord, text);
-    AddZeroed(JWord, text);
-    AddZeroed(KWord, text);
+std::int32_t qNcXYZIJK::AddBlock(std::u16string_view text, const LetterIndex& letters) {
+    const std::int32_t count = qNcXYZ::AddBlock(text, letters);
+    AddZeroed(IWord, text, letters);
+    AddZeroed(JWord, text, letters);
+    AddZeroed(KWord, text, letters);
     return count;
 }
 
@@ -79,15 +79,15 @@ std::int32_t qNcTool::AddValues(std::int32_t t, std::int32_t h, std::int32_t d, 
     return ++ToolCount;
 }
 
-std::int32_t qNcTool::AddBlock(std::u16string_view text) {
-    AddCarried(TWord, text, ToolCount);
-    AddCarried(HWord, text, ToolCount);
-    AddCarried(DWord, text, ToolCount);
+std::int32_t qNcTool::AddBlock(std::u16string_view text, const LetterIndex& letters) {
+    AddCarried(TWord, text, letters, ToolCount);
+    AddCarried(HWord, text, letters, ToolCount);
+    AddCarried(DWord, text, letters, ToolCount);
     return ++ToolCount;
 }
 
-std::int32_t qNcFeed::AddBlock(std::u16string_view text) {
-    AddCarried(FWord, text, FeedCount);
+std::int32_t qNcFeed::AddBlock(std::u16string_view text, const LetterIndex& letters) {
+    AddCarried(FWord, text, letters, FeedCount);
     return ++FeedCount;
 }
 

@@ -16,7 +16,8 @@ public:
     virtual ~qNcXY() = default;
 
     std::int32_t AddValues(double x, double y);
-    std::int32_t AddBlock(std::u16string_view text);
+    std::int32_t AddBlock(std::u16string_view text) { return AddBlock(text, LetterIndex(text)); }
+    std::int32_t AddBlock(std::u16string_view text, const LetterIndex& letters);
 
     qNcWord XWord{u'X', 1};
     qNcWord YWord{u'Y', 1};
@@ -26,7 +27,8 @@ public:
 class qNcXYZ : public qNcXY {
 public:
     std::int32_t AddValues(double x, double y, double z);
-    std::int32_t AddBlock(std::u16string_view text);
+    std::int32_t AddBlock(std::u16string_view text) { return AddBlock(text, LetterIndex(text)); }
+    std::int32_t AddBlock(std::u16string_view text, const LetterIndex& letters);
 
     qNcWord ZWord{u'Z', 1};
 };
@@ -34,7 +36,8 @@ public:
 class qNcXYZIJK : public qNcXYZ {
 public:
     std::int32_t AddValues(double x, double y, double z, double i, double j, double k);
-    std::int32_t AddBlock(std::u16string_view text);
+    std::int32_t AddBlock(std::u16string_view text) { return AddBlock(text, LetterIndex(text)); }
+    std::int32_t AddBlock(std::u16string_view text, const LetterIndex& letters);
 
     qNcWord IWord{u'I', 1};
     qNcWord JWord{u'J', 1};
@@ -49,7 +52,8 @@ public:
     virtual ~qNcTool() = default;
 
     std::int32_t AddValues(std::int32_t t, std::int32_t h, std::int32_t d, std::int32_t digits);
-    std::int32_t AddBlock(std::u16string_view text);
+    std::int32_t AddBlock(std::u16string_view text) { return AddBlock(text, LetterIndex(text)); }
+    std::int32_t AddBlock(std::u16string_view text, const LetterIndex& letters);
 
     qNcWord TWord{u'T', 0};
     qNcWord HWord{u'H', 0};
@@ -64,7 +68,8 @@ public:
     qNcFeed& operator=(qNcFeed&&) noexcept = default;
     virtual ~qNcFeed() = default;
 
-    std::int32_t AddBlock(std::u16string_view text);
+    std::int32_t AddBlock(std::u16string_view text) { return AddBlock(text, LetterIndex(text)); }
+    std::int32_t AddBlock(std::u16string_view text, const LetterIndex& letters);
     // 0 for index 0; otherwise the F value at index (clamped), truncated toward zero.
     std::int32_t GetFeed(std::int32_t index) const;
 

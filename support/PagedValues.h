@@ -37,6 +37,18 @@ public:
         return ++count_;
     }
 
+    // Appends the newest value once more (the caller keeps Count() > 0); the common case of a
+    // modal history, cheaper than comparing the value again.
+    std::int32_t Repeat() {
+        const std::int32_t slot = count_ & (PageSize - 1);
+        if (slot == 0) {
+            pages_.push_back(Page{Last(), nullptr});
+        } else if (Page& page = pages_.back(); page.values) {
+            page.values[slot] = page.values[slot - 1];
+        }
+        return ++count_;
+    }
+
     // The value at index; the caller keeps 0 <= index < Count().
     T At(std::int32_t index) const {
         assert(index >= 0 && index < count_);

@@ -61,3 +61,23 @@ TEST(ValueListTest, MixedRunsAcrossPagesReadBackExactly) {
         ASSERT_EQ(list.Get(static_cast<std::int32_t>(i)), expected[i]) << "entry " << i;
     EXPECT_EQ(list.Get(1 << 30), expected.back());
 }
+
+// Repeating the newest value is a shortcut for adding it again; across page boundaries and in
+// constant and varied pages both must leave the same history.
+TEST(ValueListTest, RepeatingTheNewestValueEqualsAddingItAgain) {
+    PagedValues<double> repeated;
+    std::vector<double> expected;
+    for (int i = 0; i < 2000; ++i) {
+        if (i % 7 == 0 || i % 300 < 3) {
+            const double v = i * 0.5;
+            repeated.Add(v);
+            expected.push_back(v);
+        } else {
+            repeated.Repeat();
+            expected.push_back(expected.back());
+        }
+    }
+    ASSERT_EQ(repeated.Count(), static_cast<std::int32_t>(expected.size()));
+    for (std::size_t i = 0; i < expected.size(); ++i)
+        ASSERT_EQ(repeated.At(static_cast<std::int32_t>(i)), expected[i]) << "entry " << i;
+}
