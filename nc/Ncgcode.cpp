@@ -59,10 +59,11 @@ SortedGCodes qNcGCode::SortGCodes(std::u16string_view text, std::size_t firstG) 
     SortedGCodes sorted{};
     for (std::size_t at = firstG; at != std::u16string_view::npos;) {
         const std::u16string_view number = NumberTextAt(text, at);
-        // A bare "G" reads as 0 but is no G00: it belongs to no group.
+        // A bare "G" reads as 0 but is no G00: it belongs to no group. A code of no group
+        // (G21, G94, ...) is passed over, so that in a safety line such as
+        // 'G17G21G40G80G90G94' the G90 after it still sets the distance mode.
         const int group = number.empty() ? -1 : Index.Of(NumberTextValue(number));
-        if (group < 0) break;
-        sorted[static_cast<std::size_t>(group)] = number;
+        if (group >= 0) sorted[static_cast<std::size_t>(group)] = number;
         at = text.find(Letter, at + 1 + number.size());
     }
     return sorted;

@@ -26,9 +26,9 @@ public:
     // Appends the G word to the group, or repeats the group's newest entry when it is empty.
     void AddGroupText(qNcWord& group, std::u16string_view gWordText);
 
-    // Which group each G word of text enters. G words are taken from left to right; the
-    // first one of no group (or a "G" without a number) ends the sorting. Of two codes of
-    // one group the later one counts, as on a controller.
+    // Which group each G word of text enters. G words are taken from left to right; one of
+    // no group (or a "G" without a number) is passed over. Of two codes of one group the
+    // later one counts, as on a controller.
     static SortedGCodes SortGCodes(std::u16string_view text) { return SortGCodes(text, text.find(Letter)); }
     // The same from the first "G" at firstG (npos when the text holds none).
     static SortedGCodes SortGCodes(std::u16string_view text, std::size_t firstG);

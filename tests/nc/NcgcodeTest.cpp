@@ -53,10 +53,12 @@ TEST(GCodeGroupTest, BlocksSortTheirGWordsIntoGroups) {
         {"decimal_code_by_integer_part", u"G54.1P1", "8:G54.1"},
         {"g57_belongs_to_no_group", u"G57", ""},
         {"g55_enters_work_offsets", u"G55", "8:G55"},
-        {"unknown_code_stops_the_sorting", u"G21G91X1.", ""},
+        {"unknown_code_is_passed_over", u"G21G91X1.", "3:G91"},
+        {"safety_line", u"G17G21G40G80G90G94", ""},
+        {"safety_line_after_incremental", u"G94G91X5.", "3:G91"},
         {"known_code_before_unknown_sorts", u"G91G21X1.", "3:G91"},
         {"bare_g_is_no_g00", u"GX10.", ""},
-        {"bare_g_stops_the_sorting", u"G G91", ""},
+        {"bare_g_is_passed_over", u"G G91", "3:G91"},
         {"no_g_at_all", u"X10.Y5.", ""},
         {"two_codes_of_one_group_keep_the_later", u"G00G01X5.", "1:G01"},
         {"dwell", u"G04X1.", "0:G04"},
@@ -93,5 +95,16 @@ TEST(GCodeGroupTest, NonModalCodeOfATextAloneMarksADwell) {
     EXPECT_EQ(qNcGCode::NonModalCodeOf(u"G04X2.5"), 4);
     EXPECT_EQ(qNcGCode::NonModalCodeOf(u"G4P100"), 4);
     EXPECT_EQ(qNcGCode::NonModalCodeOf(u"G41X5."), 28);  // "G4" inside G41 is no dwell
-    EXPECT_EQ(qNcGCode::NonModalCodeOf(u"G21G04X1."), 28);
+    EXPECT_EQ(qNcGCode::NonModalCodeOf(u"G21G04X1."), 4);
+}
+
+// After an incremental reference return, a safety line with codes of no group among its G
+// words must still bring the distance mode back to absolute.
+TEST(GCodeGroupTest, ASafetyLineRestoresAbsoluteAfterIncremental) {
+    qNcGCode g;
+    g.AddBlock(u"G91G28Z0.");
+    g.AddBlock(u"G17G21G40G80G90G94");
+    EXPECT_EQ(g.DistanceGroup.Get(1), 91.0);
+    EXPECT_EQ(g.DistanceGroup.Get(2), 90.0);
+    EXPECT_EQ(g.DistanceGroup.GetText(2), u"G90");
 }
