@@ -314,3 +314,40 @@ void AppendFloatText(std::u16string& out, double value, int decimals) {
         out.push_back(rounded.DigitAt(power));
     }
 }
+
+bool RoundToUnits(double value, int decimals, std::int64_t& units) {
+    static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimals < 0 || decimals > 9 || !std::isfinite(value)) return false;
+    const double scaled = value * PowersOfTen[decimals];
+    if (!(std::fabs(scaled) < 1e15)) return false;
+    // The product is within a few units in the last place of the exact decimal value; unless
+    // that puts it near a half, rounding it gives what the written text would show.
+    const double whole = std::floor(scaled);
+    const double fraction = scaled - whole;
+    if (std::fabs(fraction - 0.5) > 1e-6) {
+        units = static_cast<std::int64_t>(fraction > 0.5 ? whole + 1 : whole);
+        return true;
+    }
+    // Near a half: decide as FloatToText does, on the 18 significant digits.
+    const RoundedDecimal rounded = RoundToDecimals(value, decimals);
+    std::int64_t magnitude = 0;
+    for (int power = std::max(rounded.exponent, 0); power >= -decimals; --power)
+        magnitude = magnitude * 10 + (rounded.DigitAt(power) - u'0');
+    units = rounded.negative ? -magnitude : magnitude;
+    return true;
+}
+
+void AppendUnitsText(std::u16string& out, std::int64_t units, int decimals) {
+    char16_t digits[24];
+    int count = 0;
+    std::uint64_t magnitude = units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+    do {
+        digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
+        magnitude /= 10;
+    } while (magnitude != 0 || count <= decimals);
+    if (units < 0) out.push_back(u'-');
+    while (count > 0) {
+        if (count == decimals) out.push_back(u'.');
+        out.push_back(digits[--count]);
+    }
+}

@@ -47,6 +47,12 @@ std::u16string IntToText(std::int32_t value, int digits);
 std::u16string FloatToText(double value, int decimals);
 // FloatToText appended to out, for callers that build a line without temporaries.
 void AppendFloatText(std::u16string& out, double value, int decimals);
+// The value in units of the last of decimals (0 to 9) places, rounded as FloatToText writes
+// it: 12.3456 with 3 decimals is 12346. False for a value that is not finite or too large.
+bool RoundToUnits(double value, int decimals, std::int64_t& units);
+// A number of such units written with the decimals: 12346 with 3 gives '12.346', -5 gives
+// '-0.005', 0 gives '0.000'.
+void AppendUnitsText(std::u16string& out, std::int64_t units, int decimals);
 
 // --- Messages ---------------------------------------------------------------------
 

@@ -8,6 +8,7 @@
 #include <fstream>
 #include <limits>
 #include <string>
+#include <vector>
 
 #include "Utf.h"
 
@@ -315,3 +316,29 @@ TEST(NumberTest, PointIsUsedWhateverTheLocale) {
 }
 
 }  // namespace
+
+// Rounding to units must agree with the written text for every value, the halves the
+// written text decides by its 18 digits included; the units text must read back the same.
+TEST(NumberTest, UnitsAgreeWithTheWrittenText) {
+    const double halves[] = {1.0005, 2.0005, 0.0625, -0.0625, -0.0004, -0.0, 12.5, 0.00049999999999999999, 123456.5};
+    std::uint64_t seed = 99;
+    auto next = [&seed] { return (seed = seed * 6364136223846793005ULL + 1442695040888963407ULL) >> 11; };
+    std::vector<double> values(std::begin(halves), std::end(halves));
+    for (int n = 0; n < 20000; ++n) {
+        const double magnitude = static_cast<double>(next() % 2000000) / static_cast<double>(1 + next() % 20000);
+        values.push_back(n % 2 ? -magnitude : magnitude);
+        values.push_back(static_cast<double>(static_cast<std::int64_t>(next() % 2000001) - 1000000) / 2000.0);
+    }
+    for (const double value : values) {
+        for (int decimals : {0, 3, 4, 6}) {
+            std::int64_t units = 0;
+            ASSERT_TRUE(RoundToUnits(value, decimals, units)) << value;
+            std::u16string written;
+            AppendUnitsText(written, units, decimals);
+            ASSERT_EQ(written, FloatToText(value, decimals)) << value << " with " << decimals;
+        }
+    }
+    std::int64_t units = 0;
+    EXPECT_FALSE(RoundToUnits(std::numeric_limits<double>::infinity(), 3, units));
+    EXPECT_FALSE(RoundToUnits(1e300, 3, units));
+}
