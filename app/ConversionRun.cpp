@@ -1,6 +1,12 @@
 #include "ConversionRun.h"
 
+#include <algorithm>
+#include <cmath>
+
+#include "LineCode.h"
 #include "NcCommentScan.h"
+#include "OutputCheck.h"
+#include "OutputDecimals.h"
 #include "Services.h"
 #include "TextFile.h"
 #include "Truncate.h"
@@ -10,14 +16,18 @@ namespace {
 
 constexpr char16_t RunningCaption[] = u"強制終了";
 constexpr char16_t IdleCaption[] = u"終了";
-constexpr char16_t RefusalText[] = u"G91の前に、\n 絶対座標系の位置決めが必要です。";
+constexpr char16_t EarlyIncrementalText[] = u"G91の前に、\n 絶対座標系の位置決めが必要です。";
 constexpr char16_t CompletionText[] = u"変換データを作成しました。";
 constexpr char16_t SwitchOverLine[] = u"\r\nG91";
-constexpr int Decimals = 3;
+constexpr char16_t OpenCommentAtSwitchOver[] =
+    u"この行はコメントの途中で終わるため、次に入れる G91 がコメントになり、機械は G90 のままです";
+constexpr char16_t PositionOutOfRange[] = u"位置が大きすぎて書けません";
+constexpr int FieldDecimals = 3;
 constexpr int AbortStatus = 1;
 constexpr int AbortConfirmed = 1;
 constexpr int ModeOk = 1;
 constexpr int ModeOkCancel = 2;
+constexpr std::int32_t NoCycle = 80;
 
 const CommentDelimiters Parentheses{u"(", u")", u"", u""};
 
@@ -35,9 +45,11 @@ bool CodeContains(std::u16string_view line, std::u16string_view part) {
 
 std::u16string AxisText(char16_t letter, double value) {
     std::u16string text(1, letter);
-    AppendFloatText(text, value, Decimals);
+    AppendFloatText(text, value, FieldDecimals);
     return text;
 }
+
+std::u16string LineNumberText(std::int32_t line) { return IntToText(line, 1) + u" 行目"; }
 
 }  // namespace
 
@@ -49,9 +61,8 @@ ConversionRun::ConversionRun(RunView& view) : view_(view), codePage_(DefaultCode
 }
 
 bool ConversionRun::HasAxisWord(std::u16string_view line, char16_t letter) {
-    if (!HasParenthesis(line)) return !Contains(line, u"G28") && line.find(letter) != std::u16string_view::npos;
-    const std::u16string code = RemoveComment(line, u"(", u")");
-    return !Contains(code, u"G28") && code.find(letter) != std::u16string::npos;
+    if (!HasParenthesis(line)) return CodeNamesAxis(line, letter);
+    return CodeNamesAxis(RemoveComment(line, u"(", u")"), letter);
 }
 
 void ConversionRun::StartFresh() {
@@ -59,12 +70,14 @@ void ConversionRun::StartFresh() {
     model_.StartX = StartPositionX;
     model_.StartY = StartPositionY;
     model_.StartZ = StartPositionZ;
+    guard_ = ConstructGuard();
     converting_ = false;
     abortRequested_ = false;
     stopRequested_ = false;
     ended_ = false;
     endedWith_ = 0;
     currentLine_ = 0;
+    switchOverRounding_ = 0.0;
     log_.Clear();
     view_.LogCleared();
 }
@@ -73,6 +86,18 @@ void ConversionRun::Finish() {
     source_.Release();
     running_ = false;
     view_.ShowAbortCaption(IdleCaption);
+}
+
+void ConversionRun::ChooseDecimals() {
+    const bool fixed = askedDecimals_ > 0;
+    const int asked = fixed ? std::min(askedDecimals_, MostDecimals) : MostDecimals;
+    const SourceDecimals used = DecimalsOf(source_, asked);
+    decimals_ = fixed ? asked : std::max(StandardDecimals, used.Used);
+    if (used.FirstLineOver > 0) {
+        const std::u16string count = IntToText(decimals_, 1);
+        view_.ShowWarning(LineNumberText(used.FirstLineOver) + u"から、座標が小数 " + count +
+                          u" 桁より細かく書かれています。変換した座標は小数 " + count + u" 桁に丸めます。");
+    }
 }
 
 RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view targetPath) {
@@ -91,6 +116,7 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
         Finish();
         return RunResult::FileError;
     }
+    ChooseDecimals();
 
     // The block model reports an unbalanced comment and ends the program itself; the run
     // notes the end so that, where the view lets the program go on, nothing is written.
@@ -128,6 +154,10 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
         }
     }
 
+    if (!CheckBeforeSaving(startBlock)) {
+        Finish();
+        return RunResult::CheckFailed;
+    }
     const FileResult saved = SaveTextLines(targetPath, log_, codePage_);
     if (!saved.Ok) {
         view_.ShowFileError(saved.Message);
@@ -154,31 +184,70 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
 
     const std::int32_t h = model_.BlockCount() - 1;
     const double cx = model_.GetX(0), cy = model_.GetY(0), cz = model_.GetZ(0);
-    const bool hx = HasAxisWord(line, u'X'), hy = HasAxisWord(line, u'Y'), hz = HasAxisWord(line, u'Z');
-    // The comment state the line began in decides what of it is code.
+    // What of the line is code depends on the comment state it began in; a dwell's X is a
+    // time, never a position.
     const std::int32_t stateBefore = model_.GetCommentState(h - 1);
+    const std::u16string_view code = CodeOfLine(line, stateBefore, code_);
+    const bool dwell = CodeIsDwell(code);
+    const bool hx = !dwell && CodeNamesAxis(code, u'X');
+    const bool hy = !dwell && CodeNamesAxis(code, u'Y');
+    const bool hz = !dwell && CodeNamesAxis(code, u'Z');
+    const std::int32_t mode = TruncateToInt(model_.DistanceGroup.Get(h));
+
+    LineFacts facts;
+    facts.Number = currentLine_;
+    facts.Code = code;
+    facts.AfterSwitchOver = converting_;
+    facts.DistanceMode = mode;
+    facts.RewritesAxes = converting_ && (hx || hy || hz);
+    facts.CycleActive = TruncateToInt(model_.CycleGroup.Get(h)) != NoCycle;
+    facts.Dwell = dwell;
+    const std::u16string reason = guard_.Check(facts);
+    if (!reason.empty()) {
+        RefuseLine(currentLine_, line, reason);
+        return LineOutcome::Refused;
+    }
 
     out_.assign(line);
     if (converting_) {
-        if (hx) RewriteAxisWord(model_.XWord, model_.GetX(h) - model_.GetX(h - 1), h, stateBefore);
-        if (hy) RewriteAxisWord(model_.YWord, model_.GetY(h) - model_.GetY(h - 1), h, stateBefore);
-        if (hz) RewriteAxisWord(model_.ZWord, model_.GetZ(h) - model_.GetZ(h - 1), h, stateBefore);
+        if (!Quantize(h)) {
+            RefuseLine(currentLine_, line, PositionOutOfRange);
+            return LineOutcome::Refused;
+        }
+        if (hx) RewriteAxisWord(model_.XWord, 0, h, stateBefore);
+        if (hy) RewriteAxisWord(model_.YWord, 1, h, stateBefore);
+        if (hz) RewriteAxisWord(model_.ZWord, 2, h, stateBefore);
+        previousUnits_ = units_;
     }
 
-    const std::int32_t mode = TruncateToInt(model_.DistanceGroup.Get(h));
     if (mode == 90 && cx != NcUnset && cy != NcUnset && cz != NcUnset) {
         if (converting_) {
             ReplaceInCode(u"G90", u"G91", stateBefore);
         } else {
-            // The switch-over line itself stays absolute; "G91" follows on a line of its own.
+            // The switch-over line itself stays absolute; "G91" follows on a line of its own,
+            // which a comment still open at the end of the line would swallow.
+            if (model_.GetCommentState(h) == CommentOpen) {
+                RefuseLine(currentLine_, line, OpenCommentAtSwitchOver);
+                return LineOutcome::Refused;
+            }
+            if (!Quantize(h)) {
+                RefuseLine(currentLine_, line, PositionOutOfRange);
+                return LineOutcome::Refused;
+            }
+            const double unit = std::pow(10.0, -decimals_);
+            switchOverRounding_ = std::max({std::fabs(cx - static_cast<double>(units_[0]) * unit),
+                                            std::fabs(cy - static_cast<double>(units_[1]) * unit),
+                                            std::fabs(cz - static_cast<double>(units_[2]) * unit)});
+            previousUnits_ = units_;
             converting_ = true;
+            guard_.SwitchOver();
             out_.append(SwitchOverLine);
             view_.ShowStartPosition(AxisText(u'X', cx), AxisText(u'Y', cy), AxisText(u'Z', cz));
         }
     }
 
     if (mode == 91 && !converting_ && ((hx && cx != 0.0) || (hy && cy != 0.0) || (hz && cz != 0.0))) {
-        Refuse();
+        Refuse(EarlyIncrementalText);
         return LineOutcome::Refused;
     }
 
@@ -187,12 +256,21 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
     return LineOutcome::Logged;
 }
 
-void ConversionRun::RewriteAxisWord(const qNcWord& word, double increment, std::int32_t h, std::int32_t stateBefore) {
+// The absolute position after block h in units of the output's last decimal. Increments are
+// differences of these, so that however long the program, the written increments add up to
+// the rounded absolute position and never drift from it.
+bool ConversionRun::Quantize(std::int32_t h) {
+    return RoundToUnits(model_.GetX(h), decimals_, units_[0]) && RoundToUnits(model_.GetY(h), decimals_, units_[1]) &&
+           RoundToUnits(model_.GetZ(h), decimals_, units_[2]);
+}
+
+void ConversionRun::RewriteAxisWord(const qNcWord& word, std::int32_t axis, std::int32_t h, std::int32_t stateBefore) {
     word_.clear();
     word.AppendText(word_, h);
     if (word_.empty()) return;
+    const auto a = static_cast<std::size_t>(axis);
     replacement_.assign(1, word.Letter);
-    AppendFloatText(replacement_, increment, Decimals);
+    AppendUnitsText(replacement_, units_[a] - previousUnits_[a], decimals_);
     ReplaceInCode(word_, replacement_, stateBefore);
 }
 
@@ -201,12 +279,43 @@ void ConversionRun::ReplaceInCode(std::u16string_view part, std::u16string_view 
     if (at != std::u16string::npos) out_.replace(at, part.size(), replacement);
 }
 
-void ConversionRun::Refuse() {
-    view_.ShowMessageText(RefusalText, ModeOkCancel);
+bool ConversionRun::CheckBeforeSaving(std::u16string_view startBlock) {
+    OutputCheckInput input;
+    input.Source = &model_;
+    input.FirstEntry = 2;  // entry 1 is the start block
+    input.StartBlock = startBlock;
+    input.StartX = StartPositionX;
+    input.StartY = StartPositionY;
+    input.StartZ = StartPositionZ;
+    input.Output = &log_;
+    input.Allowed = 0.5 * std::pow(10.0, -decimals_) + switchOverRounding_;
+    const OutputDifference difference = CheckOutput(input);
+    if (difference.Line == 0) return true;
+
+    std::u16string text = u"変換した結果を読み直すと、" + LineNumberText(difference.Line) + u"で";
+    if (difference.Axis == u'(') {
+        text += u"コメントの括弧が合いません。";
+    } else {
+        text += u"機械の位置が元のプログラムと違います (" + std::u16string(1, difference.Axis) + u": 元 " +
+                FloatToText(difference.Source, MostDecimals) + u"、変換後 " +
+                FloatToText(difference.Converted, MostDecimals) + u")。";
+    }
+    text += u"保存しません。";
+    view_.ShowMessageText(text, ModeOkCancel);
+    return false;
+}
+
+void ConversionRun::Refuse(std::u16string_view text) {
+    view_.ShowMessageText(text, ModeOkCancel);
     view_.FocusStartPosition();
     log_.Clear();
     view_.LogCleared();
     model_.Reset();
+}
+
+void ConversionRun::RefuseLine(std::int32_t number, std::u16string_view line, std::u16string_view reason) {
+    Refuse(LineNumberText(number) + u" '" + std::u16string(line) + u"' は G91 に変換できません。" +
+           std::u16string(reason) + u"。");
 }
 
 void ConversionRun::AbortClick() {

@@ -1,30 +1,33 @@
 #pragma once
 // Converts an absolute (G90) NC program into an incremental (G91) one, line by line through
-// the block model, and saves it beside the source.
+// the block model, checks the result by reading it back, and saves it beside the source.
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
 
+#include "ConstructGuard.h"
 #include "LineBuffer.h"
 #include "Ncgeometry.h"
 #include "RunView.h"
 
 enum class RunResult {
-    Converted,      // the converted program was saved
-    Refused,        // an incremental block before absolute positioning; nothing written
-    FileError,      // the source could not be read or the target not written
+    Converted,           // the converted program was saved
+    Refused,             // the program cannot be converted as it stands; nothing written
+    FileError,           // the source could not be read or the target not written
     CommentSyntaxError,  // unbalanced comment; the program ends with -1, nothing written
-    Aborted,        // the operator confirmed an abort; the program ends with 1, nothing written
-    Stopped,        // the run was stopped from outside (the window closed); nothing written
-    Busy,           // a run was already in progress; nothing done
+    Aborted,             // the operator confirmed an abort; the program ends with 1, nothing written
+    Stopped,             // the run was stopped from outside (the window closed); nothing written
+    CheckFailed,         // the converted program would move differently; nothing written
+    Busy,                // a run was already in progress; nothing done
 };
 
 class ConversionRun {
 public:
     explicit ConversionRun(RunView& view);
 
-    // The whole run for one program: load, convert, save, report.
+    // The whole run for one program: load, convert, check, save, report.
     RunResult Run(std::u16string_view sourcePath, std::u16string_view targetPath);
     // The exit button: ends the program when idle, asks to abort while a run is in progress.
     void AbortClick();
@@ -38,6 +41,10 @@ public:
     // The code page of files without a byte-order mark, for reading and for writing.
     void SetCodePage(std::string codePage) { codePage_ = std::move(codePage); }
     const std::string& CodePage() const { return codePage_; }
+    // Decimals of the rewritten coordinates: 0 follows the program (three, or as many as its
+    // own coordinates use, up to six); 1 to 6 fixes the count.
+    void SetDecimals(int decimals) { askedDecimals_ = decimals; }
+    int Decimals() const { return decimals_; }
     // The 1-based source line the run is at (0 before the first line).
     std::int32_t CurrentLine() const { return currentLine_; }
 
@@ -51,10 +58,14 @@ private:
     enum class LineOutcome { Logged, Refused, Ended };
 
     void StartFresh();
+    void ChooseDecimals();
     LineOutcome ConvertLine(std::int32_t index, std::u16string_view line);
-    void RewriteAxisWord(const qNcWord& word, double increment, std::int32_t h, std::int32_t stateBefore);
+    bool Quantize(std::int32_t h);
+    void RewriteAxisWord(const qNcWord& word, std::int32_t axis, std::int32_t h, std::int32_t stateBefore);
     void ReplaceInCode(std::u16string_view part, std::u16string_view replacement, std::int32_t stateBefore);
-    void Refuse();
+    void Refuse(std::u16string_view text);
+    void RefuseLine(std::int32_t number, std::u16string_view line, std::u16string_view reason);
+    bool CheckBeforeSaving(std::u16string_view startBlock);
     void Finish();
 
     RunView& view_;
@@ -62,6 +73,14 @@ private:
     LineBuffer source_;
     LineBuffer log_;
     std::string codePage_;
+    ConstructGuard guard_;
+    int askedDecimals_ = 0;
+    int decimals_ = 3;
+    // The absolute position after the previous block and now, in units of the last decimal.
+    std::array<std::int64_t, 3> previousUnits_{};
+    std::array<std::int64_t, 3> units_{};
+    // What a fixed decimal count rounded off the switch-over position, for the final check.
+    double switchOverRounding_ = 0.0;
     bool converting_ = false;
     bool abortRequested_ = false;
     bool running_ = false;
@@ -69,8 +88,9 @@ private:
     int endedWith_ = 0;
     bool ended_ = false;
     std::int32_t currentLine_ = 0;
-    // The line being written, and the word being replaced, kept to reuse their storage.
+    // The line being written, its code, and the word being replaced, kept to reuse storage.
     std::u16string out_;
+    std::u16string code_;
     std::u16string word_;
     std::u16string replacement_;
 };

@@ -25,6 +25,8 @@ public:
 
     virtual int ShowMessageText(std::u16string_view text, int mode) = 0;
     virtual int ShowMessageLines(const std::vector<std::u16string>& lines, int mode) = 0;
+    // Something the operator should know that does not stop the run.
+    virtual void ShowWarning(std::u16string_view text) { ShowMessageText(text, 1); }
     // A file that cannot be read or written.
     virtual void ShowFileError(std::u16string_view text) = 0;
     // The block model's own message box (caption "Message", one OK button).

@@ -78,6 +78,14 @@ int CliView::ShowMessageLines(const std::vector<std::u16string>& lines, int mode
     return ShowMessageText(text, mode);
 }
 
+void CliView::ShowWarning(std::u16string_view text) {
+    ClearProgress();
+    std::u16string message = path_;
+    message.append(u": ");
+    message.append(text);
+    Print(stderr, message);
+}
+
 void CliView::ShowFileError(std::u16string_view text) {
     ClearProgress();
     // A file error already names its file, and its line where it has one.

@@ -21,6 +21,7 @@ enum ExitStatus {
     UsageError = 2,
     Refused = 3,
     FileError = 4,
+    CheckFailed = 5,
     CommentSyntaxError = 255,  // the block model's -1
 };
 
@@ -34,6 +35,8 @@ constexpr char Usage[] =
     "  -o PATH          save the result as PATH (one input only)\n"
     "  --encoding NAME  code page of files without a byte-order mark, and of the result\n"
     "                   (default CP932, Shift-JIS)\n"
+    "  --decimals N     decimals of the rewritten coordinates, 1 to 6 (default: three,\n"
+    "                   or as many as the program's own coordinates use, up to six)\n"
     "  --quiet          print nothing but errors\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
@@ -43,8 +46,10 @@ constexpr char Usage[] =
     "  2    usage error (unknown option, missing argument, -o with several inputs,\n"
     "       unknown encoding)\n"
     "  3    a program was refused: an incremental (G91) block before the absolute\n"
-    "       position is known\n"
+    "       position is known, or a construct that G91 cannot keep (the message names\n"
+    "       the line and the reason)\n"
     "  4    a file could not be read, decoded or written\n"
+    "  5    the converted program, read back, would move differently; nothing written\n"
     "  255  comment syntax error (unbalanced parentheses)\n"
     "A program that fails does not stop the others; the status is that of the first failure.\n";
 
@@ -58,6 +63,7 @@ int StatusOf(RunResult result) {
         case RunResult::Converted: return Converted;
         case RunResult::Refused: return Refused;
         case RunResult::CommentSyntaxError: return CommentSyntaxError;
+        case RunResult::CheckFailed: return CheckFailed;
         case RunResult::FileError:
         case RunResult::Aborted:
         case RunResult::Stopped:
@@ -73,6 +79,7 @@ int main(int argc, char** argv) {
     std::string output;
     std::string codePage = DefaultCodePage;
     bool quiet = false;
+    int decimals = 0;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -88,9 +95,16 @@ int main(int argc, char** argv) {
             return Converted;
         } else if (arg == "--quiet" || arg == "-q") {
             quiet = true;
-        } else if (arg == "-o" || arg == "--encoding") {
+        } else if (arg == "-o" || arg == "--encoding" || arg == "--decimals") {
             if (i + 1 >= argc) return UsageFailure(("option " + arg + " needs an argument").c_str());
-            (arg == "-o" ? output : codePage) = argv[++i];
+            const std::string value = argv[++i];
+            if (arg == "--decimals") {
+                if (value.size() != 1 || value[0] < '1' || value[0] > '6')
+                    return UsageFailure("--decimals takes a count from 1 to 6");
+                decimals = value[0] - '0';
+            } else {
+                (arg == "-o" ? output : codePage) = value;
+            }
         } else {
             return UsageFailure(("unknown option " + arg).c_str());
         }
@@ -102,6 +116,7 @@ int main(int argc, char** argv) {
     CliView view(quiet, ::isatty(STDERR_FILENO) == 1);
     ConversionRun run(view);
     run.SetCodePage(codePage);
+    run.SetDecimals(decimals);
 
     int status = Converted;
     for (const std::string& input : inputs) {

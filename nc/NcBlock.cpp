@@ -99,8 +99,19 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
         rewriteAs(lineBuffer_);
     }
 
-    // Reference return: the intermediate point is dropped, so the block names no axis.
-    if (letters.Contains(u"G28")) rewriteAs(u"G28");
+    // Reference return: the intermediate point is dropped, so the block names no axis. Its G
+    // codes stay: in 'G91G28Z0.' the G91 holds for the blocks after it as well.
+    if (letters.Contains(u"G28")) {
+        scratch_.clear();
+        for (std::size_t at = letters.Find(u'G'); at != std::u16string_view::npos; at = line.find(u'G', at + 1)) {
+            const std::u16string_view number = NumberTextAt(line, at);
+            if (number.empty()) continue;
+            scratch_.push_back(u'G');
+            scratch_.append(number);
+        }
+        lineBuffer_.swap(scratch_);
+        rewriteAs(lineBuffer_);
+    }
 
     // Tool change: the machine goes to the start position, and the statistics start over.
     if (letters.Contains(u"M06") || letters.Contains(u"M6")) {

@@ -36,6 +36,7 @@ public:
         for (const auto& line : lines) text += (text.empty() ? u"" : u" | ") + line;
         return ShowMessageText(text, mode);
     }
+    void ShowWarning(std::u16string_view text) override { Events.push_back("warning: " + Escaped(text)); }
     void ShowFileError(std::u16string_view text) override { Events.push_back("file error: " + Escaped(text)); }
     void ShowModelMessage(std::u16string_view text) override { Events.push_back("model message: " + Escaped(text)); }
     void ProcessPendingInput() override {

@@ -106,6 +106,10 @@ TEST(BlockTest, WholeProgramPositionAfterEveryBlock) {
         {"dwell_does_not_move", u"G04 X1.", {20, 15, 1}},
         {"comment_does_not_move", u"(CHECK X99 Y99)", {20, 15, 1}},
         {"reference_return_does_not_move", u"G28 X0 Y0 Z0", {20, 15, 1}},
+        // Back in G90 every axis takes its last word, whatever mode wrote it.
+        {"absolute_reference_return_takes_the_carried_words", u"G90 G28 Z0.", {-10, -5, 3}},
+        {"distance_mode_of_a_reference_return_holds_after_it", u"Z2.", {-10, -5, 2}},
+        {"incremental_reference_return_does_not_move", u"G91 G28 Z0.", {-10, -5, 2}},
         {"back_in_g90_the_carried_words_are_absolute", u"G90 G00 Z100.", {-10, -5, 100}},
         {"end_of_program", u"M30", {-10, -5, 100}},
     };
