@@ -59,7 +59,7 @@ constexpr char16_t CycleInForce[] = u"固定サイクルが G80 で解除され�
 std::u16string LineNumber(std::int32_t line) { return IntToText(line, 1) + u" 行目"; }
 
 std::u16string After(std::int32_t line, std::u16string_view event) {
-    return LineNumber(line) + u"の" + std::u16string(event) + u"の後の位置はプログラムからは分かりません";
+    return LineNumber(line) + u"の" + std::u16string(event) + u" の後の位置はプログラムからは分かりません";
 }
 
 
