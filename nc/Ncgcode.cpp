@@ -74,6 +74,10 @@ std::int32_t qNcGCode::NonModalCodeOf(std::u16string_view text) {
     return number.empty() ? Groups[NonModalIndex].Default : TruncateToInt(NumberTextValue(number));
 }
 
+void qNcGCode::ForgetBefore(std::int32_t index) {
+    for (const GCodeGroup& group : Groups) (this->*group.Word).ForgetBefore(index);
+}
+
 void qNcGCode::AddGroupText(qNcWord& group, std::u16string_view gWordText) {
     if (gWordText.empty() && GCodeCount > 0)
         group.RepeatLast();

@@ -23,6 +23,8 @@ public:
     // Sorts the block's G words and appends one entry to every group; returns GCodeCount.
     std::int32_t AddBlock(std::u16string_view text) { return AddBlock(text, LetterIndex(text)); }
     std::int32_t AddBlock(std::u16string_view text, const LetterIndex& letters);
+    // Entries before index will not be read again; their storage is given back.
+    void ForgetBefore(std::int32_t index);
     // Appends the G word to the group, or repeats the group's newest entry when it is empty.
     void AddGroupText(qNcWord& group, std::u16string_view gWordText);
 

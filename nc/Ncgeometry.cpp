@@ -47,6 +47,19 @@ void qNcGeometry::SetInitialState() {
     BlockCount_ = 1;
 }
 
+void qNcGeometry::ForgetHistoryBefore(std::int32_t index) {
+    qNcXYZIJK::ForgetBefore(index);
+    qNcGCode::ForgetBefore(index);
+    qNcTool::ForgetBefore(index);
+    qNcFeed::ForgetBefore(index);
+    for (qDoubleList* list : {&XList, &YList, &ZList, &CenterXList, &CenterYList, &CenterZList, &RadiusList, &DiameterList})
+        list->ForgetBefore(index);
+    CommentStateList.ForgetBefore(index);
+    for (qTextList* list : {&BlockTextList, &CommentTextList, &CodeTextList}) list->ForgetBefore(index);
+    // Every text kept from here on lies at or after the block text of index in the pool.
+    TextStore->DropBefore(BlockTextList.RefAt(index));
+}
+
 void qNcGeometry::ClearExtents() {
     MaxX = MaxY = MaxZ = NcUnset;
     MinX = MinY = MinZ = -NcUnset;

@@ -45,6 +45,10 @@ public:
     std::int32_t AddBlock(std::u16string_view text);
     // Back to a fresh model with the delimiters "(" and ")", the object kept.
     void Reset();
+    // Gives back the storage of every entry before index, for a model that is only ever read
+    // at its newest entries (one that follows a long program to check it). Reading such an
+    // entry afterwards is not allowed.
+    void ForgetHistoryBefore(std::int32_t index);
 
     std::int32_t BlockCount() const { return BlockCount_; }
 

@@ -77,6 +77,11 @@ public:
     std::u16string GetText(std::int32_t index) const;
     std::u16string GetLastText() const;
     std::int32_t TextCount() const { return texts_.Count(); }
+    // Entries before index will not be read again; their storage is given back.
+    void ForgetBefore(std::int32_t index) {
+        qDoubleList::ForgetBefore(index);
+        texts_.DropBefore(index);
+    }
 
     // Fast paths for the records and the block model; each appends one entry as AddBlock
     // would for the equivalent text.

@@ -7,6 +7,7 @@
 // moved or reallocated, so appending is constant time and resident memory follows the
 // number of entries, not the history of growth.
 
+#include <algorithm>
 #include <cassert>
 #include <cstdint>
 #include <cstring>
@@ -57,6 +58,14 @@ public:
     }
 
     T Last() const { return At(count_ - 1); }
+
+    // Gives back the storage of the pages that hold only entries before index. Those entries
+    // must not be read again; the newest ones stay as they are.
+    void DropBefore(std::int32_t index) {
+        const auto whole = static_cast<std::size_t>(std::max(index, 0) >> PageBits);
+        for (std::size_t p = dropped_; p < whole && p + 1 < pages_.size(); ++p) pages_[p].values.reset();
+        dropped_ = std::max(dropped_, std::min(whole, pages_.empty() ? 0 : pages_.size() - 1));
+    }
     std::int32_t Count() const { return count_; }
 
 private:
@@ -70,4 +79,5 @@ private:
 
     std::vector<Page> pages_;
     std::int32_t count_ = 0;
+    std::size_t dropped_ = 0;  // pages below this one have given their storage back
 };

@@ -21,13 +21,13 @@ std::uint64_t TextPool::Reserve(std::size_t bytes) {
     }
     const std::uint64_t offset = std::uint64_t{pages_.size()} << PageBits;
     if (bytes <= PageBytes) {
-        pages_.push_back(std::make_unique<unsigned char[]>(PageBytes));
+        pages_.push_back(std::make_unique_for_overwrite<unsigned char[]>(PageBytes));
         pageUsed_ = bytes;
         return offset;
     }
     // A text larger than a page gets a buffer of its own that spans as many page numbers
     // as it needs, so that offsets keep mapping to a page by their high bits.
-    pages_.push_back(std::make_unique<unsigned char[]>(bytes));
+    pages_.push_back(std::make_unique_for_overwrite<unsigned char[]>(bytes));
     const std::size_t spanned = (bytes + PageBytes - 1) >> PageBits;
     pages_.resize(pages_.size() + spanned - 1);
     pageUsed_ = PageBytes;
@@ -110,4 +110,13 @@ bool TextPool::Equals(Ref ref, std::u16string_view text) const {
     for (std::size_t k = 0; k < text.size(); ++k)
         if (bytes[k] != text[k]) return false;
     return true;
+}
+
+void TextPool::DropBefore(Ref ref) {
+    if (ref == 0) return;
+    // The page that holds the text's first byte: for a text larger than a page, the head of
+    // its buffer, which must stay.
+    std::size_t head = OffsetOf(ref) >> PageBits;
+    while (head > 0 && !pages_[head]) --head;
+    for (std::size_t p = 0; p < head; ++p) pages_[p].reset();
 }

@@ -27,6 +27,9 @@ public:
     bool TrySlice(Ref ref, std::size_t offset, std::size_t length, Ref& slice) const;
 
     std::size_t Length(Ref ref) const;
+    // Gives back the pages that lie wholly before the text of ref; texts stored there must not
+    // be read again.
+    void DropBefore(Ref ref);
     std::u16string Text(Ref ref) const;
     void AppendTo(std::u16string& out, Ref ref) const;
     bool Equals(Ref ref, std::u16string_view text) const;
@@ -67,6 +70,8 @@ public:
         if (InRange(index)) pool_->AppendTo(out, refs_.At(index));
     }
     TextPool::Ref RefAt(std::int32_t index) const { return InRange(index) ? refs_.At(index) : 0; }
+    // Entries before index will not be read again (the pool's pages are dropped separately).
+    void ForgetBefore(std::int32_t index) { refs_.DropBefore(index); }
     std::int32_t Count() const { return refs_.Count(); }
     const TextPool& Pool() const { return *pool_; }
 

@@ -30,6 +30,8 @@ public:
     }
 
     std::int32_t Count() const { return Items.Count(); }
+    // Entries before index will not be read again; their storage is given back.
+    void ForgetBefore(std::int32_t index) { Items.DropBefore(index); }
 
 protected:
     PagedValues<T> Items;
