@@ -77,12 +77,13 @@ void ConversionRun::StartFresh() {
     ended_ = false;
     endedWith_ = 0;
     currentLine_ = 0;
-    switchOverRounding_ = 0.0;
+    roundsSource_ = false;
     log_.Clear();
     view_.LogCleared();
 }
 
 void ConversionRun::Finish() {
+    check_.reset();
     source_.Release();
     running_ = false;
     view_.ShowAbortCaption(IdleCaption);
@@ -93,7 +94,8 @@ void ConversionRun::ChooseDecimals() {
     const int asked = fixed ? std::min(askedDecimals_, MostDecimals) : MostDecimals;
     const SourceDecimals used = DecimalsOf(source_, asked);
     decimals_ = fixed ? asked : std::max(StandardDecimals, used.Used);
-    if (used.FirstLineOver > 0) {
+    roundsSource_ = used.FirstLineOver > 0;
+    if (roundsSource_) {
         const std::u16string count = IntToText(decimals_, 1);
         view_.ShowWarning(LineNumberText(used.FirstLineOver) + u"から、座標が小数 " + count +
                           u" 桁より細かく書かれています。変換した座標は小数 " + count + u" 桁に丸めます。");
@@ -128,6 +130,16 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
                             });
 
     model_.AddBlock(startBlock);
+    CheckSettings check;
+    check.StartBlock = startBlock;
+    check.StartX = StartPositionX;
+    check.StartY = StartPositionY;
+    check.StartZ = StartPositionZ;
+    // Half a unit of the last decimal; where a fixed count rounds the program's own
+    // coordinates, the switch-over line keeps its own and may stand up to half a unit more off.
+    check.Allowed = 0.5 * std::pow(10.0, -decimals_) * (roundsSource_ ? 2 : 1);
+    check_ = std::make_unique<BackgroundCheck>(check);
+
     const auto total = static_cast<std::int32_t>(source_.Count());
     view_.ShowLineCount(total);
 
@@ -154,7 +166,7 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
         }
     }
 
-    if (!CheckBeforeSaving(startBlock)) {
+    if (!OutputAgrees()) {
         Finish();
         return RunResult::CheckFailed;
     }
@@ -234,10 +246,6 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
                 RefuseLine(currentLine_, line, PositionOutOfRange);
                 return LineOutcome::Refused;
             }
-            const double unit = std::pow(10.0, -decimals_);
-            switchOverRounding_ = std::max({std::fabs(cx - static_cast<double>(units_[0]) * unit),
-                                            std::fabs(cy - static_cast<double>(units_[1]) * unit),
-                                            std::fabs(cz - static_cast<double>(units_[2]) * unit)});
             previousUnits_ = units_;
             converting_ = true;
             guard_.SwitchOver();
@@ -253,6 +261,7 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
 
     log_.Append(out_);
     view_.LineLogged(out_);
+    check_->Add(out_, cx, cy, cz);
     return LineOutcome::Logged;
 }
 
@@ -279,17 +288,8 @@ void ConversionRun::ReplaceInCode(std::u16string_view part, std::u16string_view 
     if (at != std::u16string::npos) out_.replace(at, part.size(), replacement);
 }
 
-bool ConversionRun::CheckBeforeSaving(std::u16string_view startBlock) {
-    OutputCheckInput input;
-    input.Source = &model_;
-    input.FirstEntry = 2;  // entry 1 is the start block
-    input.StartBlock = startBlock;
-    input.StartX = StartPositionX;
-    input.StartY = StartPositionY;
-    input.StartZ = StartPositionZ;
-    input.Output = &log_;
-    input.Allowed = 0.5 * std::pow(10.0, -decimals_) + switchOverRounding_;
-    const OutputDifference difference = CheckOutput(input);
+bool ConversionRun::OutputAgrees() {
+    const OutputDifference difference = check_->Finish();
     if (difference.Line == 0) return true;
 
     std::u16string text = u"変換した結果を読み直すと、" + LineNumberText(difference.Line) + u"で";

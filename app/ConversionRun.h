@@ -4,11 +4,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "ConstructGuard.h"
 #include "LineBuffer.h"
+#include "OutputCheck.h"
 #include "Ncgeometry.h"
 #include "RunView.h"
 
@@ -65,7 +67,7 @@ private:
     void ReplaceInCode(std::u16string_view part, std::u16string_view replacement, std::int32_t stateBefore);
     void Refuse(std::u16string_view text);
     void RefuseLine(std::int32_t number, std::u16string_view line, std::u16string_view reason);
-    bool CheckBeforeSaving(std::u16string_view startBlock);
+    bool OutputAgrees();
     void Finish();
 
     RunView& view_;
@@ -79,8 +81,10 @@ private:
     // The absolute position after the previous block and now, in units of the last decimal.
     std::array<std::int64_t, 3> previousUnits_{};
     std::array<std::int64_t, 3> units_{};
-    // What a fixed decimal count rounded off the switch-over position, for the final check.
-    double switchOverRounding_ = 0.0;
+    // Whether a fixed decimal count rounds the program's own coordinates.
+    bool roundsSource_ = false;
+    // Reads the output back as it is written.
+    std::unique_ptr<BackgroundCheck> check_;
     bool converting_ = false;
     bool abortRequested_ = false;
     bool running_ = false;

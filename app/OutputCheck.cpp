@@ -2,13 +2,18 @@
 
 #include <cmath>
 
-#include "Services.h"
 
 namespace {
 
 // Floating-point sums of millions of increments stay far below this, and it is far below
 // the half unit of six decimals.
 constexpr double SumError = 1e-9;
+// How often the checking model gives back the entries it will not read again.
+constexpr std::int32_t ForgetEvery = 4096;
+// Entries handed to the thread at a time, and batches it may lag behind before the
+// conversion waits for it.
+constexpr std::size_t BatchLines = 4096;
+constexpr std::size_t MostBatchesWaiting = 8;
 
 bool Differs(double source, double converted, double allowed) {
     return !(std::fabs(source - converted) <= allowed + SumError + std::fabs(source) * 1e-15);
@@ -16,33 +21,105 @@ bool Differs(double source, double converted, double allowed) {
 
 }  // namespace
 
-OutputDifference CheckOutput(const OutputCheckInput& input) {
-    // An unbalanced comment in the output is a difference too, reported here, not by ending
-    // the program.
-    bool commentError = false;
-    ScopedServices quiet([](std::u16string_view) {}, [&commentError](int) { commentError = true; });
-    qNcGeometry check;
-    check.StartX = input.StartX;
-    check.StartY = input.StartY;
-    check.StartZ = input.StartZ;
-    check.AddBlock(input.StartBlock);
+OutputChecker::OutputChecker(const CheckSettings& settings)
+    : settings_(settings), quiet_([](std::u16string_view) {}, [this](int) { commentError_ = true; }) {
+    model_.StartX = settings.StartX;
+    model_.StartY = settings.StartY;
+    model_.StartZ = settings.StartZ;
+    model_.AddBlock(settings.StartBlock);
+}
 
+bool OutputChecker::Add(std::u16string_view entry, double x, double y, double z) {
+    if (difference_.Line != 0) return false;
+    ++line_;
+    // The switch-over entry carries its inserted G91 line after a CR LF.
+    for (std::size_t cut; (cut = entry.find(u"\r\n")) != std::u16string_view::npos; entry.remove_prefix(cut + 2))
+        model_.AddBlock(entry.substr(0, cut));
+    model_.AddBlock(entry);
+    if (model_.BlockCount() % ForgetEvery == 0) model_.ForgetHistoryBefore(model_.BlockCount() - 2);
+
+    const double cx = model_.GetX(0), cy = model_.GetY(0), cz = model_.GetZ(0);
+    if (commentError_)
+        difference_ = {line_, u'(', 0.0, 0.0};
+    else if (Differs(x, cx, settings_.Allowed))
+        difference_ = {line_, u'X', x, cx};
+    else if (Differs(y, cy, settings_.Allowed))
+        difference_ = {line_, u'Y', y, cy};
+    else if (Differs(z, cz, settings_.Allowed))
+        difference_ = {line_, u'Z', z, cz};
+    return difference_.Line == 0;
+}
+
+BackgroundCheck::BackgroundCheck(const CheckSettings& settings)
+    : worker_([this, settings] { Work(settings); }) {}
+
+BackgroundCheck::~BackgroundCheck() {
+    {
+        std::lock_guard lock(mutex_);
+        done_ = true;
+        queue_.clear();
+    }
+    changed_.notify_all();
+    worker_.join();
+}
+
+void BackgroundCheck::Add(std::u16string_view entry, double x, double y, double z) {
+    filling_.Text.append(entry);
+    filling_.Ends.push_back(filling_.Text.size());
+    filling_.Positions.insert(filling_.Positions.end(), {x, y, z});
+    if (filling_.Ends.size() == BatchLines) Hand(false);
+}
+
+void BackgroundCheck::Hand(bool last) {
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return queue_.size() < MostBatchesWaiting || finished_; });
+    if (!filling_.Ends.empty()) queue_.push_back(std::move(filling_));
+    filling_ = Batch();
+    if (last) done_ = true;
+    changed_.notify_all();
+}
+
+OutputDifference BackgroundCheck::Finish() {
+    Hand(true);
+    std::unique_lock lock(mutex_);
+    changed_.wait(lock, [this] { return finished_; });
+    return difference_;
+}
+
+void BackgroundCheck::Work(const CheckSettings& settings) {
+    OutputChecker checker(settings);
+    bool agrees = true;
+    while (true) {
+        Batch batch;
+        {
+            std::unique_lock lock(mutex_);
+            changed_.wait(lock, [this] { return !queue_.empty() || done_; });
+            if (queue_.empty()) break;
+            batch = std::move(queue_.front());
+            queue_.pop_front();
+        }
+        changed_.notify_all();
+        std::size_t start = 0;
+        for (std::size_t i = 0; agrees && i < batch.Ends.size(); ++i) {
+            const std::u16string_view entry = std::u16string_view(batch.Text).substr(start, batch.Ends[i] - start);
+            agrees = checker.Add(entry, batch.Positions[3 * i], batch.Positions[3 * i + 1], batch.Positions[3 * i + 2]);
+            start = batch.Ends[i];
+        }
+    }
+    std::lock_guard lock(mutex_);
+    difference_ = checker.Difference();
+    finished_ = true;
+    changed_.notify_all();
+}
+
+OutputDifference CheckOutput(const OutputCheckInput& input) {
+    OutputChecker checker(input.Settings);
     const LineBuffer& output = *input.Output;
     for (std::size_t i = 0; i < output.Count(); ++i) {
-        std::u16string_view entry = output.Line(i);
-        // The switch-over entry carries its inserted G91 line after a CR LF.
-        for (std::size_t cut; (cut = entry.find(u"\r\n")) != std::u16string_view::npos; entry.remove_prefix(cut + 2))
-            check.AddBlock(entry.substr(0, cut));
-        check.AddBlock(entry);
-
         const std::int32_t source = input.FirstEntry + static_cast<std::int32_t>(i);
-        const double sx = input.Source->GetX(source), sy = input.Source->GetY(source), sz = input.Source->GetZ(source);
-        const double cx = check.GetX(0), cy = check.GetY(0), cz = check.GetZ(0);
-        const auto line = static_cast<std::int32_t>(i + 1);
-        if (commentError) return {line, u'(', 0.0, 0.0};
-        if (Differs(sx, cx, input.Allowed)) return {line, u'X', sx, cx};
-        if (Differs(sy, cy, input.Allowed)) return {line, u'Y', sy, cy};
-        if (Differs(sz, cz, input.Allowed)) return {line, u'Z', sz, cz};
+        if (!checker.Add(output.Line(i), input.Source->GetX(source), input.Source->GetY(source),
+                         input.Source->GetZ(source)))
+            break;
     }
-    return {};
+    return checker.Difference();
 }

@@ -2,29 +2,94 @@
 // The last safeguard before a converted program is saved: read it back through a fresh block
 // model and compare where it takes the machine with where the source does, block by block.
 
+#include <condition_variable>
 #include <cstdint>
+#include <deque>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
+#include <thread>
+#include <vector>
 
 #include "LineBuffer.h"
 #include "Ncgeometry.h"
+#include "Services.h"
 
 struct OutputDifference {
     std::int32_t Line = 0;  // 1-based source line; 0 when the output agrees everywhere
-    char16_t Axis = u'X';  // '(' when the output has an unbalanced comment the source has not
+    char16_t Axis = u'X';   // '(' when the output has an unbalanced comment the source has not
     double Source = 0.0;
     double Converted = 0.0;
 };
 
-struct OutputCheckInput {
-    const qNcGeometry* Source = nullptr;  // the model that read the source
-    std::int32_t FirstEntry = 0;          // the source model's entry of the first source line
-    std::u16string_view StartBlock;       // given to both models before the first line
+struct CheckSettings {
+    std::u16string StartBlock;  // given to the model before the first line, as to the source's
     double StartX = NcUnset, StartY = NcUnset, StartZ = NcUnset;
-    const LineBuffer* Output = nullptr;   // one entry per source line; CR LF splits an entry
     // How far a converted position may stand from the source's: half a unit of the output's
     // last decimal, plus what a fixed decimal count rounded off the switch-over line.
     double Allowed = 0.0005;
 };
 
+// Reads the output one entry (one source line) at a time. Its model keeps no more history
+// than it needs, so a check of millions of lines costs next to no memory. Used on the
+// thread that makes it.
+class OutputChecker {
+public:
+    explicit OutputChecker(const CheckSettings& settings);
+    // One output entry, which CR LF may split into several blocks, and the source's position
+    // after its line. False once a difference has been found.
+    bool Add(std::u16string_view entry, double x, double y, double z);
+    const OutputDifference& Difference() const { return difference_; }
+
+private:
+    CheckSettings settings_;
+    bool commentError_ = false;
+    // An unbalanced comment in the output is a difference, reported here, not by ending the
+    // program; the handlers belong to the thread that makes the checker.
+    ScopedServices quiet_;
+    qNcGeometry model_;
+    std::int32_t line_ = 0;
+    OutputDifference difference_;
+};
+
+// The same check on a thread of its own, fed as the conversion goes, so that it costs the
+// conversion next to no time on a machine with a second core.
+class BackgroundCheck {
+public:
+    explicit BackgroundCheck(const CheckSettings& settings);
+    ~BackgroundCheck();
+    BackgroundCheck(const BackgroundCheck&) = delete;
+    BackgroundCheck& operator=(const BackgroundCheck&) = delete;
+
+    void Add(std::u16string_view entry, double x, double y, double z);
+    // Waits for the thread to read everything given to it and returns what it found.
+    OutputDifference Finish();
+
+private:
+    struct Batch {
+        std::u16string Text;
+        std::vector<std::size_t> Ends;
+        std::vector<double> Positions;  // x, y, z after each entry
+    };
+    void Hand(bool last);
+    void Work(const CheckSettings& settings);
+
+    Batch filling_;
+    std::mutex mutex_;
+    std::condition_variable changed_;
+    std::deque<Batch> queue_;
+    bool done_ = false;
+    bool finished_ = false;
+    OutputDifference difference_;
+    std::thread worker_;
+};
+
+// The whole check at once, for an output already complete.
+struct OutputCheckInput {
+    const qNcGeometry* Source = nullptr;  // the model that read the source
+    std::int32_t FirstEntry = 0;          // the source model's entry of the first source line
+    CheckSettings Settings;
+    const LineBuffer* Output = nullptr;   // one entry per source line
+};
 OutputDifference CheckOutput(const OutputCheckInput& input);

@@ -14,12 +14,12 @@ void PrintToStandardError(std::u16string_view text) {
 }
 
 MessageBoxHandler& MessageHandler() {
-    static MessageBoxHandler handler = PrintToStandardError;
+    thread_local MessageBoxHandler handler = PrintToStandardError;
     return handler;
 }
 
 ProgramEndHandler& EndHandler() {
-    static ProgramEndHandler handler = [](int status) { std::exit(status); };
+    thread_local ProgramEndHandler handler = [](int status) { std::exit(status); };
     return handler;
 }
 

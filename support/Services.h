@@ -9,7 +9,9 @@ using MessageBoxHandler = std::function<void(std::u16string_view text)>;
 using ProgramEndHandler = std::function<void(int status)>;
 
 // Each returns the handler it replaces. An empty handler restores the default:
-// messages go to standard error, and ending the program calls std::exit.
+// messages go to standard error, and ending the program calls std::exit. Handlers belong to
+// the thread that installs them, so that a block model checking output on a thread of its
+// own answers to its own handlers.
 MessageBoxHandler SetMessageBoxHandler(MessageBoxHandler handler);
 ProgramEndHandler SetProgramEndHandler(ProgramEndHandler handler);
 

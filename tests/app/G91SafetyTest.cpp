@@ -203,9 +203,9 @@ TEST(G91SafetyTest, TheReadBackFiresOnACorruptedOutputOnly) {
     OutputCheckInput input;
     input.Source = &run.Model();
     input.FirstEntry = 2;
-    input.StartBlock = u"X-9999.000Y-9999.000Z-9999.000";
+    input.Settings.StartBlock = u"X-9999.000Y-9999.000Z-9999.000";
     input.Output = &run.Log();
-    input.Allowed = 0.0005;
+    input.Settings.Allowed = 0.0005;
     EXPECT_EQ(CheckOutput(input).Line, 0);
 
     for (std::size_t corrupt = 1; corrupt < run.Log().Count(); ++corrupt) {
