@@ -49,7 +49,7 @@ const Construct Constructs[] = {
     {u'G', 54, 59.9, Effect::WorkOffset, nullptr},  // G54 to G59 and their extensions (G54.1)
 };
 
-constexpr char16_t OtherAxes[] = u"ABCUVW";
+constexpr char16_t OtherAxes[] = {u'A', u'B', u'C', u'U', u'V', u'W'};
 constexpr char16_t OtherAxis[] = u"X, Y, Z 以外の軸 (A, B, C, U, V, W) の値は書き換えられません";
 constexpr char16_t UnreadableAxis[] =
     u"軸の文字の後に数値が読めません (空白、小文字、数値なし)。G91 では書いたままの値で動きます";
@@ -67,43 +67,47 @@ std::u16string After(std::int32_t line, std::u16string_view event) {
 
 std::u16string ConstructGuard::Check(const LineFacts& line) {
     const std::u16string_view code = line.Code;
+    const LetterIndex& letters = *line.Letters;
     bool referenceReturn = false;
 
     // Every G and M word of the code, against the table.
-    for (std::size_t at = code.find_first_of(u"GM"); at != std::u16string_view::npos;
-         at = code.find_first_of(u"GM", at + 1)) {
-        const std::u16string_view number = NumberTextAt(code, at);
-        if (number.empty()) continue;
-        const double value = NumberTextValue(number);
-        for (const Construct& c : Constructs) {
-            if (c.Letter != code[at] || value < c.Low || value > c.High) continue;
-            if (c.What == Effect::WorkOffset) {
-                workOffset_ = value;
-                if (line.AfterSwitchOver)
-                    workOffsetLine_ = value == switchOverWorkOffset_ ? 0 : (workOffsetLine_ ? workOffsetLine_ : line.Number);
+    for (char16_t address : {u'G', u'M'}) {
+        for (std::size_t at = letters.Find(address); at != std::u16string_view::npos; at = code.find(address, at + 1)) {
+            const std::u16string_view number = NumberTextAt(code, at);
+            if (number.empty()) continue;
+            const double value = NumberTextValue(number);
+            for (const Construct& c : Constructs) {
+                if (c.Letter != address || value < c.Low || value > c.High) continue;
+                if (c.What == Effect::WorkOffset) {
+                    workOffset_ = value;
+                    if (line.AfterSwitchOver)
+                        workOffsetLine_ =
+                            value == switchOverWorkOffset_ ? 0 : (workOffsetLine_ ? workOffsetLine_ : line.Number);
+                }
+                if (!line.AfterSwitchOver) break;
+                if (c.What == Effect::RefuseLine) return c.Reason;
+                if (c.What == Effect::LosePosition) {
+                    referenceReturn = true;
+                    if (!referenceReturnLine_) referenceReturnLine_ = line.Number;
+                }
+                if (c.What == Effect::LengthOffset && !lengthOffsetLine_) lengthOffsetLine_ = line.Number;
+                break;
             }
-            if (!line.AfterSwitchOver) break;
-            if (c.What == Effect::RefuseLine) return c.Reason;
-            if (c.What == Effect::LosePosition) {
-                referenceReturn = true;
-                if (!referenceReturnLine_) referenceReturnLine_ = line.Number;
-            }
-            if (c.What == Effect::LengthOffset && !lengthOffsetLine_) lengthOffsetLine_ = line.Number;
-            break;
         }
     }
     if (!line.AfterSwitchOver) return {};
 
-    if (code.find_first_of(OtherAxes) != std::u16string_view::npos) return OtherAxis;
+    for (char16_t axis : OtherAxes)
+        if (letters.Has(axis)) return OtherAxis;
 
-    const bool namesAxis = code.find_first_of(u"XYZ") != std::u16string_view::npos;
+    const bool namesAxis = letters.Has(u'X') || letters.Has(u'Y') || letters.Has(u'Z');
     if (referenceReturn) {
         // Under G90 the point a reference return passes through is absolute.
         if (namesAxis && line.DistanceMode == 90) return IntermediatePoint;
     } else if (!line.Dwell) {
-        if (code.find_first_of(u"xyz") != std::u16string_view::npos) return UnreadableAxis;
         for (char16_t axis : {u'X', u'Y', u'Z'}) {
-            const std::size_t at = code.find(axis);
+            if (letters.HasLower(static_cast<char16_t>(axis - u'A' + u'a'))) return UnreadableAxis;
+            const std::size_t at = letters.Find(axis);
             if (at != std::u16string_view::npos && NumberTextAt(code, at).empty()) return UnreadableAxis;
         }
     }

@@ -6,10 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "Ncword.h"
+
 // What the run knows of one source line when it asks about it.
 struct LineFacts {
     std::int32_t Number = 0;          // 1-based line of the source
     std::u16string_view Code;         // the line outside its comments
+    const LetterIndex* Letters = nullptr;  // where each letter first stands in Code
     bool AfterSwitchOver = false;     // the line comes after the one that switched to G91
     std::int32_t DistanceMode = 90;   // 90 or 91 in force at the line
     bool RewritesAxes = false;        // some X, Y or Z word of the line is to be rewritten

@@ -28,14 +28,14 @@ constexpr int AbortConfirmed = 1;
 constexpr int ModeOk = 1;
 constexpr int ModeOkCancel = 2;
 constexpr std::int32_t NoCycle = 80;
+// In place of a comment state: the line has no comment at all.
+constexpr std::int32_t PlainLine = 100;
 
 const CommentDelimiters Parentheses{u"(", u")", u"", u""};
 
 bool Contains(std::u16string_view text, std::u16string_view part) {
     return text.find(part) != std::u16string_view::npos;
 }
-
-bool HasParenthesis(std::u16string_view line) { return line.find_first_of(u"()") != std::u16string_view::npos; }
 
 // Whether the line outside parentheses comments contains the text.
 bool CodeContains(std::u16string_view line, std::u16string_view part) {
@@ -61,8 +61,9 @@ ConversionRun::ConversionRun(RunView& view) : view_(view), codePage_(DefaultCode
 }
 
 bool ConversionRun::HasAxisWord(std::u16string_view line, char16_t letter) {
-    if (!HasParenthesis(line)) return CodeNamesAxis(line, letter);
-    return CodeNamesAxis(RemoveComment(line, u"(", u")"), letter);
+    if (!HasParenthesis(line)) return CodeNamesAxis(LetterIndex(line), letter);
+    const std::u16string code = RemoveComment(line, u"(", u")");
+    return CodeNamesAxis(LetterIndex(code), letter);
 }
 
 void ConversionRun::StartFresh() {
@@ -199,16 +200,19 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
     // What of the line is code depends on the comment state it began in; a dwell's X is a
     // time, never a position.
     const std::int32_t stateBefore = model_.GetCommentState(h - 1);
-    const std::u16string_view code = CodeOfLine(line, stateBefore, code_);
-    const bool dwell = CodeIsDwell(code);
-    const bool hx = !dwell && CodeNamesAxis(code, u'X');
-    const bool hy = !dwell && CodeNamesAxis(code, u'Y');
-    const bool hz = !dwell && CodeNamesAxis(code, u'Z');
+    const bool plain = !HasParenthesis(line) && stateBefore != CommentOpen;
+    const std::u16string_view code = plain ? line : CodeOfLine(line, stateBefore, code_);
+    const LetterIndex letters(code);
+    const bool dwell = CodeIsDwell(code, letters);
+    const bool hx = !dwell && CodeNamesAxis(letters, u'X');
+    const bool hy = !dwell && CodeNamesAxis(letters, u'Y');
+    const bool hz = !dwell && CodeNamesAxis(letters, u'Z');
     const std::int32_t mode = TruncateToInt(model_.DistanceGroup.Get(h));
 
     LineFacts facts;
     facts.Number = currentLine_;
     facts.Code = code;
+    facts.Letters = &letters;
     facts.AfterSwitchOver = converting_;
     facts.DistanceMode = mode;
     facts.RewritesAxes = converting_ && (hx || hy || hz);
@@ -226,15 +230,16 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
             RefuseLine(currentLine_, line, PositionOutOfRange);
             return LineOutcome::Refused;
         }
-        if (hx) RewriteAxisWord(model_.XWord, 0, h, stateBefore);
-        if (hy) RewriteAxisWord(model_.YWord, 1, h, stateBefore);
-        if (hz) RewriteAxisWord(model_.ZWord, 2, h, stateBefore);
+        const std::int32_t state = plain ? PlainLine : stateBefore;
+        if (hx) RewriteAxisWord(model_.XWord, 0, h, state);
+        if (hy) RewriteAxisWord(model_.YWord, 1, h, state);
+        if (hz) RewriteAxisWord(model_.ZWord, 2, h, state);
         previousUnits_ = units_;
     }
 
     if (mode == 90 && cx != NcUnset && cy != NcUnset && cz != NcUnset) {
         if (converting_) {
-            ReplaceInCode(u"G90", u"G91", stateBefore);
+            if (letters.Contains(u"G90")) ReplaceInCode(u"G90", u"G91", plain ? PlainLine : stateBefore);
         } else {
             // The switch-over line itself stays absolute; "G91" follows on a line of its own,
             // which a comment still open at the end of the line would swallow.
@@ -284,7 +289,8 @@ void ConversionRun::RewriteAxisWord(const qNcWord& word, std::int32_t axis, std:
 }
 
 void ConversionRun::ReplaceInCode(std::u16string_view part, std::u16string_view replacement, std::int32_t stateBefore) {
-    const std::size_t at = FindInCode(out_, part, Parentheses, stateBefore);
+    // A line without comments is all code.
+    const std::size_t at = stateBefore == PlainLine ? out_.find(part) : FindInCode(out_, part, Parentheses, stateBefore);
     if (at != std::u16string::npos) out_.replace(at, part.size(), replacement);
 }
 

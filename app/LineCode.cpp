@@ -8,23 +8,22 @@ namespace {
 
 const CommentDelimiters Parentheses{u"(", u")", u"", u""};
 
-bool Contains(std::u16string_view text, std::u16string_view part) {
-    return text.find(part) != std::u16string_view::npos;
-}
-
 }  // namespace
 
+bool HasParenthesis(std::u16string_view line) {
+    for (char16_t c : line)
+        if (c == u'(' || c == u')') return true;
+    return false;
+}
+
 std::u16string_view CodeOfLine(std::u16string_view line, std::int32_t stateBefore, std::u16string& buffer) {
-    if (line.find_first_of(u"()") == std::u16string_view::npos)
-        return stateBefore == CommentOpen ? std::u16string_view() : line;
+    if (!HasParenthesis(line)) return stateBefore == CommentOpen ? std::u16string_view() : line;
     buffer = CodeTextOf(line, Parentheses, stateBefore);
     return buffer;
 }
 
-bool CodeNamesAxis(std::u16string_view code, char16_t letter) {
-    return !Contains(code, u"G28") && code.find(letter) != std::u16string_view::npos;
-}
+bool CodeNamesAxis(const LetterIndex& code, char16_t letter) { return code.Has(letter) && !code.Contains(u"G28"); }
 
-bool CodeIsDwell(std::u16string_view code) {
-    return (Contains(code, u"G04") || Contains(code, u"G4")) && qNcGCode::NonModalCodeOf(code) == 4;
+bool CodeIsDwell(std::u16string_view code, const LetterIndex& letters) {
+    return (letters.Contains(u"G04") || letters.Contains(u"G4")) && qNcGCode::NonModalCodeOf(code) == 4;
 }

@@ -6,9 +6,13 @@
 #include <string>
 #include <string_view>
 
+#include "Ncword.h"
+
+// Whether the line holds a parenthesis, so that comments need looking at.
+bool HasParenthesis(std::u16string_view line);
 // A view of line when it holds no parenthesis, otherwise of buffer.
 std::u16string_view CodeOfLine(std::u16string_view line, std::int32_t stateBefore, std::u16string& buffer);
-// Whether code names the axis letter as the run rewrites it: a reference return never does.
-bool CodeNamesAxis(std::u16string_view code, char16_t letter);
-// Whether code is a dwell (G04), whose X is a time.
-bool CodeIsDwell(std::u16string_view code);
+// Whether the code names the axis letter as the run rewrites it: a reference return never does.
+bool CodeNamesAxis(const LetterIndex& code, char16_t letter);
+// Whether the code is a dwell (G04), whose X is a time.
+bool CodeIsDwell(std::u16string_view code, const LetterIndex& letters);

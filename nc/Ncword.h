@@ -19,7 +19,10 @@ public:
         // Backwards, so that the first occurrence is the one that stays.
         for (std::size_t i = text.size(); i-- > 0;) {
             const char16_t c = text[i];
-            if (c >= u'A' && c <= u'Z') first_[c - u'A'] = static_cast<std::uint32_t>(i);
+            if (c >= u'A' && c <= u'Z')
+                first_[c - u'A'] = static_cast<std::uint32_t>(i);
+            else if (c >= u'a' && c <= u'z')
+                lower_ |= 1u << (c - u'a');
         }
     }
     // Position of the first occurrence of an upper-case letter, or npos.
@@ -29,6 +32,11 @@ public:
         return at == Absent ? std::u16string_view::npos : at;
     }
     bool Has(char16_t letter) const { return Find(letter) != std::u16string_view::npos; }
+    // Whether the text holds the lower-case letter (a-z), which no word reads.
+    bool HasLower(char16_t letter) const {
+        if (text_.size() >= Absent) return text_.find(letter) != std::u16string_view::npos;
+        return (lower_ >> (letter - u'a')) & 1u;
+    }
     // Whether the text holds part, which begins with an upper-case letter.
     bool Contains(std::u16string_view part) const {
         const std::size_t from = Find(part[0]);
@@ -39,6 +47,7 @@ private:
     static constexpr std::uint32_t Absent = 0xFFFFFFFF;
     std::u16string_view text_;
     std::array<std::uint32_t, 26> first_ = MakeAbsent();
+    std::uint32_t lower_ = 0;
     static constexpr std::array<std::uint32_t, 26> MakeAbsent() {
         std::array<std::uint32_t, 26> a{};
         a.fill(Absent);
