@@ -224,17 +224,22 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
         return LineOutcome::Refused;
     }
 
-    out_.assign(line);
     if (converting_) {
         if (!Quantize(h)) {
             RefuseLine(currentLine_, line, PositionOutOfRange);
             return LineOutcome::Refused;
         }
-        const std::int32_t state = plain ? PlainLine : stateBefore;
-        if (hx) RewriteAxisWord(model_.XWord, 0, h, state);
-        if (hy) RewriteAxisWord(model_.YWord, 1, h, state);
-        if (hz) RewriteAxisWord(model_.ZWord, 2, h, state);
+        if (plain) {
+            RewritePlainLine(line, letters, {hx, hy, hz});
+        } else {
+            out_.assign(line);
+            if (hx) RewriteAxisWord(model_.XWord, 0, h, stateBefore);
+            if (hy) RewriteAxisWord(model_.YWord, 1, h, stateBefore);
+            if (hz) RewriteAxisWord(model_.ZWord, 2, h, stateBefore);
+        }
         previousUnits_ = units_;
+    } else {
+        out_.assign(line);
     }
 
     if (mode == 90 && cx != NcUnset && cy != NcUnset && cz != NcUnset) {
@@ -276,6 +281,32 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
 bool ConversionRun::Quantize(std::int32_t h) {
     return RoundToUnits(model_.GetX(h), decimals_, units_[0]) && RoundToUnits(model_.GetY(h), decimals_, units_[1]) &&
            RoundToUnits(model_.GetZ(h), decimals_, units_[2]);
+}
+
+// In a line without comments the word the model read for an axis is the axis letter's first
+// occurrence and its number: each is replaced where it stands, in one pass over the line.
+void ConversionRun::RewritePlainLine(std::u16string_view line, const LetterIndex& letters, std::array<bool, 3> named) {
+    static constexpr char16_t Axes[] = {u'X', u'Y', u'Z'};
+    struct Word {
+        std::size_t At, Length;
+        std::size_t Axis;
+    } words[3];
+    std::size_t count = 0;
+    for (std::size_t a = 0; a < 3; ++a) {
+        if (!named[a]) continue;
+        const std::size_t at = letters.Find(Axes[a]);
+        words[count++] = {at, 1 + NumberTextAt(line, at).size(), a};
+    }
+    std::sort(words, words + count, [](const Word& l, const Word& r) { return l.At < r.At; });
+    out_.clear();
+    std::size_t from = 0;
+    for (std::size_t k = 0; k < count; ++k) {
+        out_.append(line.substr(from, words[k].At - from));
+        out_.push_back(Axes[words[k].Axis]);
+        AppendUnitsText(out_, units_[words[k].Axis] - previousUnits_[words[k].Axis], decimals_);
+        from = words[k].At + words[k].Length;
+    }
+    out_.append(line.substr(from));
 }
 
 void ConversionRun::RewriteAxisWord(const qNcWord& word, std::int32_t axis, std::int32_t h, std::int32_t stateBefore) {

@@ -63,6 +63,7 @@ private:
     void ChooseDecimals();
     LineOutcome ConvertLine(std::int32_t index, std::u16string_view line);
     bool Quantize(std::int32_t h);
+    void RewritePlainLine(std::u16string_view line, const LetterIndex& letters, std::array<bool, 3> named);
     void RewriteAxisWord(const qNcWord& word, std::int32_t axis, std::int32_t h, std::int32_t stateBefore);
     void ReplaceInCode(std::u16string_view part, std::u16string_view replacement, std::int32_t stateBefore);
     void Refuse(std::u16string_view text);

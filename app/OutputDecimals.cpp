@@ -29,8 +29,9 @@ SourceDecimals DecimalsOf(const LineBuffer& lines, int asked) {
         else if (state == CommentClosed)
             state = NoComment;
         int used = 0;
+        const LetterIndex letters(code);
         for (char16_t axis : {u'X', u'Y', u'Z'}) {
-            const std::u16string_view number = NumberTextAt(code, code.find(axis));
+            const std::u16string_view number = NumberTextAt(code, letters.Find(axis));
             // Only the decimal form counts: a "$" text is no coordinate the output writes.
             if (!number.empty() && number[0] != u'$') used = std::max(used, DecimalsOfNumber(number));
         }

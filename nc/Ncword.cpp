@@ -10,13 +10,6 @@ constexpr int PackedMaxLength = 15;
 
 bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-int PackedCode(char16_t c) {
-    if (IsAsciiDigit(c)) return c - u'0';
-    if (c == u'+') return 10;
-    if (c == u'-') return 11;
-    if (c == u'.') return 12;
-    return -1;
-}
 
 }  // namespace
 
@@ -77,22 +70,8 @@ std::u16string qNcWord::ScanWord(std::u16string_view text) const {
 }
 
 qNcWord::PackedText qNcWord::Pack(std::u16string_view numberText) {
-    if (numberText.empty()) return 0;
-    if (numberText.size() <= PackedMaxLength) {
-        PackedText packed = PackedText{numberText.size()} << 60;
-        int shift = 56;
-        bool packable = true;
-        for (char16_t c : numberText) {
-            const int code = PackedCode(c);
-            if (code < 0) {
-                packable = false;
-                break;
-            }
-            packed |= PackedText(code) << shift;
-            shift -= 4;
-        }
-        if (packable) return packed;
-    }
+    const PackedText packed = PackNumberText(numberText);
+    if (packed != 0 || numberText.empty()) return packed;
     overflow_.emplace_back(numberText);
     return overflow_.size();
 }
@@ -125,6 +104,11 @@ std::int32_t qNcWord::AddNumberText(std::u16string_view numberText) {
 
 std::int32_t qNcWord::AddNumber(double value, std::u16string_view numberText) {
     AddEntry(value, Pack(numberText), true);
+    return TextCount();
+}
+
+std::int32_t qNcWord::AddPackedNumber(double value, std::uint64_t packed) {
+    AddEntry(value, packed, true);
     return TextCount();
 }
 

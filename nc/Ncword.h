@@ -68,6 +68,26 @@ inline std::u16string_view ScanNumberText(std::u16string_view text, char16_t let
 // does not start with a sign, point or digit, or holds no digit.
 double NumberTextValue(std::u16string_view numberText);
 
+// A number text of up to 15 characters from "0123456789+-." packed into 64 bits: the length in
+// the top four bits, then one character code per four bits. 0 for an empty text or one that
+// does not pack.
+constexpr std::uint64_t PackNumberText(std::u16string_view numberText) {
+    if (numberText.size() > 15) return 0;
+    std::uint64_t packed = std::uint64_t{numberText.size()} << 60;
+    int shift = 56;
+    for (char16_t c : numberText) {
+        std::uint64_t code;
+        if (c >= u'0' && c <= u'9') code = static_cast<std::uint64_t>(c - u'0');
+        else if (c == u'+') code = 10;
+        else if (c == u'-') code = 11;
+        else if (c == u'.') code = 12;
+        else return 0;
+        packed |= code << shift;
+        shift -= 4;
+    }
+    return numberText.empty() ? 0 : packed;
+}
+
 class qNcWord : public qDoubleList {
 public:
     // isReal 1: texts made from numbers carry decimals (X, Y, Z, I, J, K, F);
@@ -98,6 +118,8 @@ public:
     std::int32_t AddNumberText(std::u16string_view numberText);
     // The entry of a number text whose value the caller already knows to be value.
     std::int32_t AddNumber(double value, std::u16string_view numberText);
+    // The same for a number text packed ahead (PackNumberText), such as a constant's.
+    std::int32_t AddPackedNumber(double value, std::uint64_t packed);
     // The newest entry once more, as re-reading GetLastText() gives it.
     std::int32_t RepeatLast();
     // GetText(index) appended to out; nothing outside the history.
@@ -108,10 +130,9 @@ public:
     char16_t Letter;
 
 private:
-    // A word text is its letter and a number text. Number texts of up to 15 characters from
-    // "0123456789+-." (nearly all) are packed into the 64 bits of the entry: the length in
-    // the top four bits, then one character code per four bits. Any other number text is
-    // kept in overflow_, and the entry holds its position there plus one, length bits zero.
+    // A word text is its letter and a number text. Number texts that pack (nearly all) are
+    // kept in the 64 bits of the entry (PackNumberText). Any other number text is kept in
+    // overflow_, and the entry holds its position there plus one, length bits zero.
     using PackedText = std::uint64_t;
     PackedText Pack(std::u16string_view numberText);
     std::u16string_view NumberTextOf(PackedText packed, char16_t* buffer) const;

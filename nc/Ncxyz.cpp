@@ -20,12 +20,12 @@ void AddCarried(qNcWord& word, std::u16string_view text, const LetterIndex& lett
 
 // An arc offset the block does not name is zero, written as "I0.000".
 void AddZeroed(qNcWord& word, std::u16string_view text, const LetterIndex& letters) {
-    static constexpr char16_t Zero[] = u"0.000";
+    static constexpr std::uint64_t Zero = PackNumberText(u"0.000");
     const std::u16string_view number = NumberTextAt(text, letters.Find(word.Letter));
     if (!number.empty())
         word.AddNumberText(number);
     else if (word.TextCount() > 0)
-        word.AddNumber(0.0, Zero);
+        word.AddPackedNumber(0.0, Zero);
     else
         word.AddNumberText({});
 }
