@@ -297,7 +297,9 @@ void ConversionRun::RewritePlainLine(std::u16string_view line, const LetterIndex
         const std::size_t at = letters.Find(Axes[a]);
         words[count++] = {at, 1 + NumberTextAt(line, at).size(), a};
     }
-    std::sort(words, words + count, [](const Word& l, const Word& r) { return l.At < r.At; });
+    // At most three words: put them in the order they stand.
+    for (std::size_t k = 1; k < count; ++k)
+        for (std::size_t j = k; j > 0 && words[j].At < words[j - 1].At; --j) std::swap(words[j], words[j - 1]);
     out_.clear();
     std::size_t from = 0;
     for (std::size_t k = 0; k < count; ++k) {
