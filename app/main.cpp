@@ -1,0 +1,38 @@
+// pelorin: the desktop program. Drop an absolute (G90) NC program, or the folder holding
+// NcFile.NC, on the window and press 実行; the incremental (G91) program is saved beside it.
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <exception>
+
+#include "Pelorin_.h"
+
+namespace {
+
+// An exception that reaches the event loop is shown in an error box; the program goes on.
+class Application : public QApplication {
+public:
+    using QApplication::QApplication;
+
+    bool notify(QObject* receiver, QEvent* event) override {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const std::exception& error) {
+            QMessageBox::critical(nullptr, QStringLiteral("Pelorin"), QString::fromLocal8Bit(error.what()));
+        } catch (...) {
+            QMessageBox::critical(nullptr, QStringLiteral("Pelorin"), QString());
+        }
+        return false;
+    }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    Application application(argc, argv);
+    TPelorin_Form1 window;
+    window.show();
+    // The exit button and a confirmed abort stop the loop with their status.
+    return QApplication::exec();
+}

@@ -1,0 +1,269 @@
+// Conversion runs started from the window: what it shows, what it asks, what it writes, and how
+// it treats input that arrives while a run is in progress.
+
+#include <gtest/gtest.h>
+
+#include <QLineEdit>
+#include <QTest>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+
+#include "Pelorin_.h"
+#include "TempFolder.h"
+#include "WindowDriver.h"
+
+namespace {
+
+const std::filesystem::path Programs = std::filesystem::path(PELORIN_TEST_DATA_DIR) / "run";
+constexpr char Completion[] = "変換データを作成しました。";
+constexpr char AbortQuestion[] = "Abort!!\n \n強制終了します！";
+constexpr char TwoLines[] = "G90G00X0Y0Z100.\r\nG01X10.Y5.\r\nG90G01X20.\r\n";
+constexpr int NotEnded = 1000;
+
+QString Q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
+
+// A window whose program end is written down instead of ending the tests, with a program
+// dropped on it.
+struct WindowRun {
+    TempFolder folder;
+    TPelorin_Form1 window;
+    int endedWith = NotEnded;
+
+    explicit WindowRun(const std::string& source, const std::string& name = "PART.NC") {
+        window.SetProgramEnd([this](int status) { endedWith = status; });
+        window.show();
+        TempFolder::Write(folder / name, source);
+        if (!DropOn(&window, {Q(folder / name)})) throw std::runtime_error("drop refused");
+    }
+
+    template <class T = QWidget>
+    T* Control(const char* name) const {
+        return Child<T>(window, name);
+    }
+    std::string Shown(const char* edit) const { return Text(Control<QLineEdit>(edit)->text()); }
+    std::string Log() const { return Text(Control<QPlainTextEdit>("Memo1")->toPlainText()); }
+    void Start() const { Control<QPushButton>("bbtnStart")->click(); }
+    // Runs the action at the run's first pass over pending input, before its first line.
+    void DuringTheRun(std::function<void()> action) { QTimer::singleShot(0, &window, std::move(action)); }
+    std::string Read(const std::string& name) const { return TempFolder::Read(folder / name); }
+    bool Exists(const std::string& name) const { return std::filesystem::exists(folder / name); }
+};
+
+}  // namespace
+
+TEST(WindowRunTest, ConvertsTheDroppedProgramIntoTheFileBesideIt) {
+    WindowRun run(TempFolder::Read(Programs / "two_lines" / "input.nc"));
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&run.window));
+    std::string logAtCompletion;
+    ModalAnswers answers({"OK"}, [&](QWidget&) { logAtCompletion = run.Log(); });
+    // 実行 is the window's default button: Enter in an edit box starts the run.
+    QTest::keyClick(run.Control("leditNcFilename"), Qt::Key_Return);
+
+    EXPECT_EQ(run.Read("PART-G91.NC"), TempFolder::Read(Programs / "two_lines" / "expected.nc"));
+    EXPECT_EQ(run.Log(), "G90G00X0Y0Z100.\nG91\nG01X10.000Y5.000\nG91G01X10.000");
+    EXPECT_EQ(logAtCompletion, run.Log());  // the whole log is up while the message is read
+    EXPECT_EQ(run.Shown("editAllNO"), "3");
+    EXPECT_EQ(run.Shown("editCurrentNO"), "3");
+    EXPECT_EQ(run.Shown("editStartX"), "X0.000");
+    EXPECT_EQ(run.Shown("editStartY"), "Y0.000");
+    EXPECT_EQ(run.Shown("editStartZ"), "Z100.000");
+    EXPECT_EQ(Text(run.Control<QPushButton>("btnAbort")->text()), "終了");
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_EQ(answers.seen[0].title, "Message");
+    EXPECT_EQ(answers.seen[0].text, (run.folder / "PART-G91.NC").string() + "\n" + Completion);
+    EXPECT_EQ(answers.seen[0].buttons, std::vector<std::string>{"OK"});
+    EXPECT_TRUE(answers.problems.empty());
+    EXPECT_EQ(run.endedWith, NotEnded);
+}
+
+// A second start or another drop while a run is in progress would change what the run works
+// on: both are refused, and the run finishes with the program it began with.
+TEST(WindowRunTest, InputThatWouldChangeTheRunningProgramIsRefused) {
+    WindowRun run(TwoLines);
+    TempFolder::Write(run.folder / "OTHER.NC", "G90G00X1.Y1.Z1.\r\n");
+    std::string captionDuringRun;
+    bool otherDropTaken = true;
+    run.DuringTheRun([&] {
+        captionDuringRun = Text(run.Control<QPushButton>("btnAbort")->text());
+        otherDropTaken = DropOn(run.Control("Memo1"), {Q(run.folder / "OTHER.NC")});
+        run.Start();
+    });
+    ModalAnswers answers({"OK"});
+    run.Start();
+
+    EXPECT_EQ(captionDuringRun, "強制終了");
+    EXPECT_FALSE(otherDropTaken);
+    EXPECT_EQ(run.Shown("leditOrgFilename"), "PART.NC");
+    EXPECT_EQ(answers.seen.size(), 1u);  // one completion: no second run
+    EXPECT_EQ(run.Read("PART-G91.NC"), "G90G00X0Y0Z100.\r\nG91\r\nG01X10.000Y5.000\r\nG91G01X10.000\r\n");
+    EXPECT_FALSE(run.Exists("OTHER-G91.NC"));
+}
+
+// The exit button during a run asks first; OK ends the program with status 1 before the next
+// line, writing nothing; Cancel or closing the question lets the run finish.
+TEST(WindowRunTest, TheAbortQuestionDecidesWhetherTheRunGoesOn) {
+    struct Row {
+        const char* answer;
+        int endedWith;
+        bool converted;
+    } rows[] = {{"OK", 1, false}, {"Cancel", NotEnded, true}, {"close", NotEnded, true}};
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.answer);
+        WindowRun run(TwoLines);
+        TempFolder::Write(run.folder / "PART-G91.NC", "EARLIER\r\n");
+        run.DuringTheRun([&] { run.Control<QPushButton>("btnAbort")->click(); });
+        ModalAnswers answers({row.answer, "OK"});
+        run.Start();
+
+        ASSERT_FALSE(answers.seen.empty());
+        EXPECT_EQ(answers.seen[0].text, AbortQuestion);
+        EXPECT_EQ(answers.seen[0].buttons, (std::vector<std::string>{"OK", "Cancel"}));
+        EXPECT_EQ(run.endedWith, row.endedWith);
+        EXPECT_EQ(run.Read("PART-G91.NC") == "EARLIER\r\n", !row.converted);
+        EXPECT_EQ(run.Log().empty(), !row.converted);
+        EXPECT_EQ(answers.seen.size(), row.converted ? 2u : 1u);
+        EXPECT_FALSE(run.window.Run().Running());
+    }
+}
+
+TEST(WindowRunTest, ClosingTheWindowStopsTheRunWithoutWriting) {
+    WindowRun run(TwoLines);
+    run.DuringTheRun([&] { run.window.close(); });
+    ModalAnswers answers({});
+    run.Start();
+
+    EXPECT_FALSE(run.window.isVisible());
+    EXPECT_FALSE(run.window.Run().Running());
+    EXPECT_FALSE(run.Exists("PART-G91.NC"));
+    EXPECT_TRUE(answers.seen.empty());
+    EXPECT_EQ(run.endedWith, NotEnded);
+}
+
+// A file that cannot be read or written is reported in an error box with the run's text; the
+// window is idle again afterwards and can run the next program.
+TEST(WindowRunTest, AFileErrorIsShownAndTheWindowReturnsToIdle) {
+    struct Row {
+        const char* shows;
+        bool targetIsAFolder;
+        const char* textStart;
+        const char* log;
+    } rows[] = {
+        {"unreadable_source", false, "ファイル ", ""},
+        {"unwritable_target", true, "ファイル \"", "G90G00X0Y0Z100.\nG91\nG01X10.000Y5.000\nG91G01X10.000"},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.shows);
+        WindowRun run(TwoLines);
+        if (row.targetIsAFolder)
+            std::filesystem::create_directory(run.folder / "PART-G91.NC");
+        else
+            std::filesystem::remove(run.folder / "PART.NC");
+        ModalAnswers answers({"OK"});
+        run.Start();
+
+        ASSERT_EQ(answers.seen.size(), 1u);
+        EXPECT_EQ(answers.seen[0].title, "Pelorin");
+        EXPECT_EQ(answers.seen[0].text.rfind(row.textStart, 0), 0u) << answers.seen[0].text;
+        EXPECT_NE(answers.seen[0].text.find(run.folder.Path().string()), std::string::npos);
+        EXPECT_EQ(run.Log(), row.log);
+        EXPECT_EQ(Text(run.Control<QPushButton>("btnAbort")->text()), "終了");
+        EXPECT_FALSE(run.window.Run().Running());
+
+        std::filesystem::remove(run.folder / "PART-G91.NC");
+        TempFolder::Write(run.folder / "PART.NC", TwoLines);
+        ModalAnswers next({"OK"});
+        run.Start();
+        EXPECT_TRUE(run.Exists("PART-G91.NC"));
+    }
+}
+
+TEST(WindowRunTest, AnEarlyIncrementalBlockIsRefusedWithTheFocusOnTheStartPosition) {
+    WindowRun run("G90G00X0Y0\r\nG91G01X5.\r\nG01X1.\r\n");
+    ModalAnswers answers({"OK"});
+    run.Start();
+
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_EQ(answers.seen[0].text, "G91の前に、\n 絶対座標系の位置決めが必要です。");
+    EXPECT_EQ(answers.seen[0].buttons, (std::vector<std::string>{"OK", "Cancel"}));
+    EXPECT_EQ(run.window.focusWidget(), run.Control("editStartX"));
+    EXPECT_EQ(run.Log(), "");
+    EXPECT_FALSE(run.Exists("PART-G91.NC"));
+}
+
+TEST(WindowRunTest, AnUnbalancedCommentIsReportedAndEndsTheProgram) {
+    WindowRun run("G90G00X0Y0Z10.\r\nG01X1.((\r\nX2.)\r\nX3.\r\n");
+    ModalAnswers answers({"OK"});
+    run.Start();
+
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_EQ(answers.seen[0].title, "Message");
+    EXPECT_EQ(answers.seen[0].text, "コメント構文エラー");
+    EXPECT_EQ(answers.seen[0].buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(run.endedWith, -1);
+    EXPECT_FALSE(run.Exists("PART-G91.NC"));
+}
+
+namespace {
+
+// In a child process: the real program end, through the window's default. The status is
+// changed when the program did not end as it should have.
+constexpr int DidNotEnd = 99;
+
+// A window that never ends the program would leave the child waiting for ever.
+void EndIfStillRunningAfterAWhile() {
+    QTimer::singleShot(std::chrono::seconds(60), qApp, [] { QCoreApplication::exit(DidNotEnd); });
+}
+
+int ExitButtonWhileIdle() {
+    EndIfStillRunningAfterAWhile();
+    TPelorin_Form1 window;
+    window.show();
+    QTimer::singleShot(0, &window, [&] { Child<QPushButton>(window, "btnAbort")->click(); });
+    return QApplication::exec();
+}
+
+int ConfirmedAbort() {
+    EndIfStillRunningAfterAWhile();
+    TempFolder folder;
+    TempFolder::Write(folder / "PART.NC", TwoLines);
+    TempFolder::Write(folder / "PART-G91.NC", "EARLIER\r\n");
+    TPelorin_Form1 window;
+    window.show();
+    if (!DropOn(&window, {Q(folder / "PART.NC")})) return 90;
+    ModalAnswers answers({"OK"});
+    QTimer::singleShot(0, &window, [&] { Child<QPushButton>(window, "bbtnStart")->click(); });
+    QTimer::singleShot(0, &window, [&] { Child<QPushButton>(window, "btnAbort")->click(); });
+    const int status = QApplication::exec();
+    if (TempFolder::Read(folder / "PART-G91.NC") != "EARLIER\r\n") return 91;
+    if (answers.seen.size() != 1 || answers.seen[0].text != AbortQuestion) return 92;
+    return status;
+}
+
+// Closing the window ends the program as usual once the interrupted run has stopped.
+int ClosedDuringARun() {
+    EndIfStillRunningAfterAWhile();
+    QApplication::setQuitOnLastWindowClosed(true);
+    TempFolder folder;
+    TempFolder::Write(folder / "PART.NC", TwoLines);
+    TPelorin_Form1 window;
+    window.show();
+    if (!DropOn(&window, {Q(folder / "PART.NC")})) return 90;
+    QTimer::singleShot(0, &window, [&] { Child<QPushButton>(window, "bbtnStart")->click(); });
+    QTimer::singleShot(0, &window, [&] { window.close(); });
+    const int status = QApplication::exec();
+    if (std::filesystem::exists(folder / "PART-G91.NC")) return 91;
+    return status;
+}
+
+}  // namespace
+
+TEST(ProgramEndTest, ClosingTheWindowDuringARunEndsTheProgramWithoutWriting) {
+    EXPECT_EXIT(std::_Exit(ClosedDuringARun()), testing::ExitedWithCode(0), "");
+}
+
+TEST(ProgramEndTest, TheExitButtonEndsTheProgramWithStatusOne) {
+    EXPECT_EXIT(std::_Exit(ExitButtonWhileIdle()), testing::ExitedWithCode(1), "");
+    EXPECT_EXIT(std::_Exit(ConfirmedAbort()), testing::ExitedWithCode(1), "");
+}
