@@ -32,6 +32,21 @@ FileResult CannotCreate(std::u16string_view path, int error) {
 
 std::u16string LineNumberText(std::size_t line) { return IntToText(static_cast<std::int32_t>(line), 1); }
 
+FileResult NotATextProgram(std::u16string_view path, std::size_t line) {
+    return Failure(u"ファイル " + std::u16string(path) + u" の " + LineNumberText(line) +
+                       u" 行目に NUL 文字 (0x00) があります。NC プログラムのテキストファイルではありません。",
+                   line);
+}
+
+// --- Writing ------------------------------------------------------------------------
+
+ssize_t SystemWrite(int descriptor, const void* data, std::size_t size) { return ::write(descriptor, data, size); }
+
+FileWriteFunction& WriteFunction() {
+    static FileWriteFunction write = SystemWrite;
+    return write;
+}
+
 // --- iconv ------------------------------------------------------------------------
 
 class Converter {
@@ -139,12 +154,14 @@ void SplitLines(std::u16string_view text, LineBuffer& lines) {
     if (start < text.size()) lines.Append(text.substr(start));
 }
 
-// The 1-based line of the character at offset in a decoded text.
-std::size_t LineOfOffset(std::u16string_view text, std::size_t offset) {
+// The 1-based line of the character at offset in a decoded text, or of the byte at offset in
+// a text whose code page writes CR and LF as single bytes of their own.
+template <typename Char>
+std::size_t LineOfOffset(std::basic_string_view<Char> text, std::size_t offset) {
     std::size_t line = 1;
     for (std::size_t i = 0; i < offset && i < text.size(); ++i) {
-        if (text[i] == u'\n') ++line;
-        else if (text[i] == u'\r' && !(i + 1 < text.size() && text[i + 1] == u'\n')) ++line;
+        if (text[i] == Char('\n')) ++line;
+        else if (text[i] == Char('\r') && !(i + 1 < text.size() && text[i + 1] == Char('\n'))) ++line;
     }
     return line;
 }
@@ -176,13 +193,28 @@ FileResult LoadTextLines(std::u16string_view path, const std::string& codePage, 
     std::string_view body = bytes;
     std::u16string encodingName;
     auto undecodable = [&](std::size_t decodedSoFar) {
-        const std::size_t line = LineOfOffset(text, decodedSoFar);
+        const std::size_t line = LineOfOffset(std::u16string_view(text), decodedSoFar);
         return Failure(u"ファイル " + std::u16string(path) + u" の " + LineNumberText(line) + u" 行目は " + encodingName +
                            u" として読めません。",
                        line);
     };
 
-    if (body.starts_with("\xEF\xBB\xBF")) {
+    // A NUL is looked for before anything is decoded where a NUL byte can only be the NUL
+    // character, so that a binary file is reported as such rather than as text that does not
+    // decode; in UTF-16 and other code pages, once decoded.
+    const bool utf8Mark = body.starts_with("\xEF\xBB\xBF");
+    const bool utf16Mark = body.starts_with("\xFF\xFE") || body.starts_with("\xFE\xFF");
+    if (utf8Mark || (!utf16Mark && IsAsciiCompatible(codePage))) {
+        const std::string_view encoded = utf8Mark ? body.substr(3) : body;
+        const std::size_t nul = encoded.find('\0');
+        if (nul != std::string_view::npos) return NotATextProgram(path, LineOfOffset(encoded, nul));
+    }
+    auto nulInText = [&]() {
+        const std::size_t nul = text.find(u'\0');
+        return nul == std::u16string::npos ? 0 : LineOfOffset(std::u16string_view(text), nul);
+    };
+
+    if (utf8Mark) {
         body.remove_prefix(3);
         encodingName = u"UTF-8";
         Converter decoder("UTF-16LE", "UTF-8");
@@ -190,12 +222,18 @@ FileResult LoadTextLines(std::u16string_view path, const std::string& codePage, 
         const std::size_t stop = decoder.Convert(body, utf16);
         AppendUtf16(text, utf16, false);
         if (stop != body.size()) return undecodable(text.size());
-    } else if (body.starts_with("\xFF\xFE") || body.starts_with("\xFE\xFF")) {
+    } else if (utf16Mark) {
         const bool bigEndian = body[0] == '\xFE';
         body.remove_prefix(2);
         encodingName = bigEndian ? u"UTF-16BE" : u"UTF-16LE";
         AppendUtf16(text, body, bigEndian);
-        if (body.size() % 2 != 0) return undecodable(text.size());
+        if (const std::size_t line = nulInText(); line != 0) return NotATextProgram(path, line);
+        // Two bytes a character: an odd count is a file cut short, as a broken transfer leaves it.
+        if (body.size() % 2 != 0) {
+            FileResult cut = undecodable(text.size());
+            cut.Message += u"ファイルの終わりで 1 バイト欠けています。";
+            return cut;
+        }
     } else if (IsAscii(body) && IsAsciiCompatible(codePage)) {
         text.assign(body.begin(), body.end());
     } else {
@@ -206,6 +244,7 @@ FileResult LoadTextLines(std::u16string_view path, const std::string& codePage, 
         const std::size_t stop = decoder.Convert(body, utf16);
         AppendUtf16(text, utf16, false);
         if (stop != body.size()) return undecodable(text.size());
+        if (const std::size_t line = nulInText(); line != 0) return NotATextProgram(path, line);
     }
     SplitLines(text, lines);
     return {};
@@ -275,7 +314,7 @@ FileResult SaveTextLines(std::u16string_view path, const LineBuffer& lines, cons
     const char* data = bytes.data();
     std::size_t left = bytes.size();
     while (left > 0) {
-        const ssize_t written = ::write(fd, data, left);
+        const ssize_t written = WriteFunction()(fd, data, left);
         if (written < 0) {
             if (errno == EINTR) continue;
             return fail(errno);
@@ -299,4 +338,10 @@ FileResult SaveTextLines(std::u16string_view path, const LineBuffer& lines, cons
         return CannotCreate(path, error);
     }
     return {};
+}
+
+FileWriteFunction SetFileWriteFunction(FileWriteFunction write) {
+    FileWriteFunction previous = std::move(WriteFunction());
+    WriteFunction() = write ? std::move(write) : FileWriteFunction(SystemWrite);
+    return previous;
 }

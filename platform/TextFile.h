@@ -4,10 +4,16 @@
 // Loading reads the whole file at once. A byte-order mark selects UTF-8, UTF-16 LE or
 // UTF-16 BE and is skipped; without one the text is in the code page (CP932, Shift-JIS, by
 // default). Lines end at CR LF, LF or CR; a line break at the very end adds no empty line.
+// A file that holds a NUL character is refused: no NC program has one, and a binary file
+// dropped by mistake (or UTF-16 without its byte-order mark) nearly always does.
 // Saving writes every line followed by CR LF in the code page, with no byte-order mark,
 // through a temporary file in the target folder that is renamed over the target only once
 // it is complete, so a failure never leaves a half-written or truncated target behind.
 
+#include <sys/types.h>
+
+#include <cstddef>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -28,3 +34,8 @@ FileResult SaveTextLines(std::u16string_view path, const LineBuffer& lines, cons
 
 // Whether iconv knows the code page, in both directions.
 bool IsKnownCodePage(const std::string& codePage);
+
+// The call that writes the bytes of a saved file, as ::write does. Tests put in one that fails
+// part-way, as a full disk does; an empty function puts ::write back. Returns the one it replaces.
+using FileWriteFunction = std::function<ssize_t(int descriptor, const void* data, std::size_t size)>;
+FileWriteFunction SetFileWriteFunction(FileWriteFunction write);

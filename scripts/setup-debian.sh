@@ -2,7 +2,11 @@
 # Installs what building and testing Pelorin needs on Debian 12, and only what is missing.
 set -euo pipefail
 
-packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev locales)
+# clang and its runtime libraries build the fuzz targets (libFuzzer and the sanitizers).
+packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev locales clang clang-14 libclang-rt-14-dev)
+# The window: Qt 6 Widgets and Test (qt6-base-dev; libgl-dev for the Qt6Gui CMake package),
+# and a font with Japanese glyphs for its texts.
+packages+=(qt6-base-dev qt6-base-dev-tools libgl-dev fonts-noto-cjk)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -138,7 +138,8 @@ TEST(NcWordTest, NumberValuesAgreeWithTheGeneralReaderBitForBit) {
         std::u16string text;
         const std::size_t length = 1 + next() % 20;
         for (std::size_t k = 0; k < length; ++k) text.push_back(alphabet[next() % (k == 0 ? 13 : 11)]);
-        const std::u16string_view number = ScanNumberText(u"X" + text, u'X');
+        const std::u16string word = u"X" + text;
+        const std::u16string_view number = ScanNumberText(word, u'X');
         const double fast = NumberTextValue(number);
         const double general = TextToDouble(number, 1);
         ASSERT_EQ(std::memcmp(&fast, &general, sizeof fast), 0) << Show(number) << " " << fast << " " << general;
