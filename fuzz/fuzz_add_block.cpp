@@ -57,6 +57,9 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(model.DistanceGroup.Count() == model.BlockCount());
         FUZZ_CHECK(model.XWord.TextCount() == model.BlockCount());
         FUZZ_CHECK(IsCommentState(model.GetCommentState(0)));
+        // The error is reported with the block after the faulty one, and stays.
+        FUZZ_CHECK(ended == 0 || ended == -1);
+        FUZZ_CHECK(ended == 0 || model.GetCommentState(0) == CommentError);
         FUZZ_CHECK(model.GetBlockText(0) == text);
 
         // What the conversion run reads back, and the comment split made again.
@@ -67,6 +70,5 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         (void)model.CodeText(0), (void)model.CommentText(0);
         (void)model.GetCenterX(0), (void)model.GetRadius(0), (void)model.GetDiameter(0), (void)model.GetFeed(0);
     }
-    (void)ended;
     return 0;
 }
