@@ -18,6 +18,7 @@
 
 #include "../app/RecordingView.h"
 #include "../app/TempFolder.h"
+#include "CommandRunner.h"
 #include "ConversionRun.h"
 #include "FileSelection.h"
 
@@ -25,35 +26,12 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct CliOutcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using CliOutcome = CommandOutcome;
 
-std::string Quoted(const std::string& arg) {
-    std::string q = "'";
-    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-// pelorin-convert with the arguments; its standard error goes to a file outside the folder
-// under test, so that the folder holds only what the program left there.
 CliOutcome RunCli(const std::vector<std::string>& args) {
-    TempFolder errFolder;
-    const std::string err = (errFolder / "stderr.txt").string();
-    std::string command = Quoted(PELORIN_CONVERT);
-    for (const std::string& arg : args) command += " " + Quoted(arg);
-    command += " 2>" + Quoted(err);
-    CliOutcome outcome{};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    std::size_t got;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) outcome.out.append(buffer.data(), got);
-    const int raw = ::pclose(pipe);
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    outcome.err = TempFolder::Read(err);
-    return outcome;
+    std::string arguments;
+    for (const std::string& arg : args) arguments += " " + Quoted(arg);
+    return RunConvert(arguments);
 }
 
 // Every path under the folder, relative to it, folders included.

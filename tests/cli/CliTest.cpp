@@ -10,35 +10,13 @@
 #include <string>
 
 #include "../app/TempFolder.h"
+#include "CommandRunner.h"
 
 namespace {
 
-struct Outcome {
-    int status;
-    std::string out;
-    std::string err;
-};
+using Outcome = CommandOutcome;
 
-std::string Quoted(const std::string& arg) {
-    std::string q = "'";
-    for (char c : arg) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-    return q + "'";
-}
-
-Outcome Convert(const TempFolder& folder, const std::string& args) {
-    const std::string err = (folder / "stderr.txt").string();
-    const std::string command = Quoted(PELORIN_CONVERT) + " " + args + " 2>" + Quoted(err);
-    Outcome outcome{};
-    FILE* pipe = ::popen(command.c_str(), "r");
-    std::array<char, 4096> buffer{};
-    std::size_t got;
-    while ((got = std::fread(buffer.data(), 1, buffer.size(), pipe)) > 0) outcome.out.append(buffer.data(), got);
-    const int raw = ::pclose(pipe);
-    outcome.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    outcome.err = TempFolder::Read(err);
-    std::filesystem::remove(err);
-    return outcome;
-}
+Outcome Convert(const TempFolder&, const std::string& args) { return RunConvert(args); }
 
 struct CliFixture : testing::Test {
     TempFolder folder;
