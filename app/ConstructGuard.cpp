@@ -1,5 +1,6 @@
 #include "ConstructGuard.h"
 
+#include "LineCode.h"
 #include "Ncword.h"
 #include "Utility.h"
 
@@ -56,10 +57,9 @@ constexpr char16_t UnreadableAxis[] =
 constexpr char16_t IntermediatePoint[] = u"G90 での G28/G30 の中間点は G91 では意味が変わります";
 constexpr char16_t CycleInForce[] = u"固定サイクルが G80 で解除されないまま軸が動きます";
 
-std::u16string LineNumber(std::int32_t line) { return IntToText(line, 1) + u" 行目"; }
 
 std::u16string After(std::int32_t line, std::u16string_view event) {
-    return LineNumber(line) + u"の" + std::u16string(event) + u" の後の位置はプログラムからは分かりません";
+    return LineNumberText(line) + u"の" + std::u16string(event) + u" の後の位置はプログラムからは分かりません";
 }
 
 

@@ -49,7 +49,6 @@ std::u16string AxisText(char16_t letter, double value) {
     return text;
 }
 
-std::u16string LineNumberText(std::int32_t line) { return IntToText(line, 1) + u" 行目"; }
 
 }  // namespace
 

@@ -3,12 +3,15 @@
 #include "NcCommentScan.h"
 #include "Ncgcode.h"
 #include "Ncgeometry.h"
+#include "Utility.h"
 
 namespace {
 
 const CommentDelimiters Parentheses{u"(", u")", u"", u""};
 
 }  // namespace
+
+std::u16string LineNumberText(std::int32_t line) { return IntToText(line, 1) + u" 行目"; }
 
 bool HasParenthesis(std::u16string_view line) {
     for (char16_t c : line)

@@ -8,6 +8,8 @@
 
 #include "Ncword.h"
 
+// "N 行目", how messages name a source line.
+std::u16string LineNumberText(std::int32_t line);
 // Whether the line holds a parenthesis, so that comments need looking at.
 bool HasParenthesis(std::u16string_view line);
 // A view of line when it holds no parenthesis, otherwise of buffer.
