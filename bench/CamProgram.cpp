@@ -44,7 +44,7 @@ void AppendWord(std::string& line, char letter, double value) {
 
 }  // namespace
 
-CamProgram MakeCamProgram(std::size_t lineCount, std::uint64_t seed) {
+CamProgram MakeCamProgram(std::size_t lineCount, std::uint64_t seed, CamHeader order) {
     lineCount = std::max<std::size_t>(lineCount, 16);
     std::mt19937_64 random(seed);
     std::uniform_real_distribution<double> unit(0.0, 1.0);
@@ -59,7 +59,8 @@ CamProgram MakeCamProgram(std::size_t lineCount, std::uint64_t seed) {
         ends.push_back(program.text.size());
     };
 
-    for (const char* header : {"%", "O1234", "(T1 D=6. BALL)", "G90 G54 G17 G21", "G00 X0 Y0 Z50.", "G43Z50.H01",
+    const char* const positioning = order == CamHeader::ZWithOffset ? "G00 X0 Y0" : "G00 X0 Y0 Z50.";
+    for (const char* header : {"%", "O1234", "(T1 D=6. BALL)", "G90 G54 G17 G21", positioning, "G43Z50.H01",
                                "S12000M03"})
         emit(header);
 

@@ -24,5 +24,17 @@ struct CamProgram {
     std::vector<std::u16string_view> lines;  // one view into text per line
 };
 
-// A program of exactly lineCount lines (at least 16).
-CamProgram MakeCamProgram(std::size_t lineCount, std::uint64_t seed = 20240611);
+// How the header reaches the first position known on all three axes.
+enum class CamHeader {
+    ZBeforeOffset,   // "G00 X0 Y0 Z50." then "G43Z50.H01": the block model benchmark's program
+    ZWithOffset,     // "G00 X0 Y0" then "G43Z50.H01", the usual order of a post-processor: Z is
+                     // first known with the tool length offset on, so a G91 conversion starts
+                     // after it (the other order puts the offset change after the switch-over,
+                     // which the converter refuses)
+};
+
+inline constexpr std::uint64_t DefaultCamSeed = 20240611;
+
+// A program of exactly lineCount lines (at least 16). The header changes only the fifth line.
+CamProgram MakeCamProgram(std::size_t lineCount, std::uint64_t seed = DefaultCamSeed,
+                          CamHeader order = CamHeader::ZBeforeOffset);
