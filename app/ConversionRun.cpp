@@ -119,6 +119,8 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
         return RunResult::FileError;
     }
     ChooseDecimals();
+    // The output is about as long as the source; room that is never written costs no memory.
+    log_.Reserve(2 * source_.Bytes() + 16 * source_.Count(), source_.Count());
 
     // The block model reports an unbalanced comment and ends the program itself; the run
     // notes the end so that, where the view lets the program go on, nothing is written.
@@ -155,7 +157,7 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
             Finish();
             return RunResult::Stopped;
         }
-        const LineOutcome outcome = ConvertLine(i, source_.Line(static_cast<std::size_t>(i)));
+        const LineOutcome outcome = ConvertLine(i, source_.Line(static_cast<std::size_t>(i), line_));
         if (outcome == LineOutcome::Ended) {
             Finish();
             return endedWith_ == AbortStatus ? RunResult::Aborted : RunResult::CommentSyntaxError;

@@ -93,7 +93,8 @@ private:
     int endedWith_ = 0;
     bool ended_ = false;
     std::int32_t currentLine_ = 0;
-    // The line being written, its code, and the word being replaced, kept to reuse storage.
+    // The source line, the line being written, its code, and the word being replaced, kept to reuse storage.
+    std::u16string line_;
     std::u16string out_;
     std::u16string code_;
     std::u16string word_;

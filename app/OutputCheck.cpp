@@ -115,9 +115,10 @@ void BackgroundCheck::Work(const CheckSettings& settings) {
 OutputDifference CheckOutput(const OutputCheckInput& input) {
     OutputChecker checker(input.Settings);
     const LineBuffer& output = *input.Output;
+    std::u16string line;
     for (std::size_t i = 0; i < output.Count(); ++i) {
         const std::int32_t source = input.FirstEntry + static_cast<std::int32_t>(i);
-        if (!checker.Add(output.Line(i), input.Source->GetX(source), input.Source->GetY(source),
+        if (!checker.Add(output.Line(i, line), input.Source->GetX(source), input.Source->GetY(source),
                          input.Source->GetZ(source)))
             break;
     }

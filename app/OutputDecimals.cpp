@@ -20,9 +20,10 @@ int DecimalsOfNumber(std::u16string_view number) {
 SourceDecimals DecimalsOf(const LineBuffer& lines, int asked) {
     SourceDecimals result;
     std::int32_t state = NoComment;
+    std::u16string lineBuffer;
     std::u16string buffer;
     for (std::size_t i = 0; i < lines.Count(); ++i) {
-        const std::u16string_view line = lines.Line(i);
+        const std::u16string_view line = lines.Line(i, lineBuffer);
         const std::u16string_view code = CodeOfLine(line, state, buffer);
         if (line.find_first_of(u"()") != std::u16string_view::npos)
             state = KindStatusAfter(line, u"(", u")", state);

@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
@@ -60,8 +61,10 @@ public:
     bool Ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
     // Converts all of in, appending to out. Returns the offset in in where the conversion
-    // failed, or in.size() when it did not.
-    std::size_t Convert(std::string_view in, std::string& out) {
+    // failed, or in.size() when it did not. A text converted in pieces is flushed after its
+    // last piece only, so that a code page with a shift state or a byte-order mark writes them
+    // once.
+    std::size_t Convert(std::string_view in, std::string& out, bool flush = true) {
         char* inPtr = const_cast<char*>(in.data());
         std::size_t inLeft = in.size();
         char chunk[1 << 16];
@@ -72,24 +75,31 @@ public:
             out.append(chunk, sizeof chunk - outLeft);
             if (result == static_cast<std::size_t>(-1) && errno != E2BIG) return in.size() - inLeft;
         }
-        // Flush any shift state.
+        if (flush) Flush(out);
+        return in.size();
+    }
+    // Writes what ends the shift state and returns to the initial state.
+    void Flush(std::string& out) {
+        char chunk[64];
         char* outPtr = chunk;
         std::size_t outLeft = sizeof chunk;
         iconv(cd_, nullptr, nullptr, &outPtr, &outLeft);
         out.append(chunk, sizeof chunk - outLeft);
-        return in.size();
     }
 
 private:
     iconv_t cd_;
 };
 
-// A code page that writes ASCII as ASCII lets the common all-ASCII program skip iconv.
+// A code page that writes ASCII as ASCII, whatever came before, lets the common all-ASCII
+// line skip iconv. Code pages with a shift state (ISO-2022-JP, -KR) or ASCII-looking shift
+// sequences (UTF-7) do not: the probe holds such sequences, and their decoders change them.
 bool IsAsciiCompatible(const std::string& codePage) {
     Converter toUtf8("UTF-8", codePage.c_str());
     if (!toUtf8.Ok()) return false;
     std::string ascii;
     for (int c = 1; c < 0x80; ++c) ascii.push_back(static_cast<char>(c));
+    ascii += "\x1B$B!!\x1B(B\x1B$)C\x0E!!\x0F+AGEAYgBj-";
     std::string out;
     return toUtf8.Convert(ascii, out) == ascii.size() && out == ascii;
 }
@@ -115,11 +125,13 @@ bool ReadWholeFile(std::u16string_view path, std::string& bytes, int& error) {
         ::close(fd);
         return false;
     }
-    bytes.clear();
-    if (info.st_size > 0) bytes.reserve(static_cast<std::size_t>(info.st_size));
-    char buffer[1 << 16];
+    // Read straight into the string, one byte more than the file's size to see its end at once.
+    const std::size_t expected = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
+    bytes.assign(expected + 1, '\0');
+    std::size_t size = 0;
     while (true) {
-        const ssize_t got = ::read(fd, buffer, sizeof buffer);
+        if (size == bytes.size()) bytes.resize(bytes.size() * 2);
+        const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
         if (got < 0) {
             if (errno == EINTR) continue;
             error = errno;
@@ -127,8 +139,9 @@ bool ReadWholeFile(std::u16string_view path, std::string& bytes, int& error) {
             return false;
         }
         if (got == 0) break;
-        bytes.append(buffer, static_cast<std::size_t>(got));
+        size += static_cast<std::size_t>(got);
     }
+    bytes.resize(size);
     ::close(fd);
     return true;
 }
@@ -175,6 +188,62 @@ void AppendUtf16(std::u16string& out, std::string_view bytes, bool bigEndian) {
     }
 }
 
+// Splits a text in a code page that writes ASCII as ASCII, where a CR or LF byte is always a
+// line break, and decodes it line by line: an all-ASCII line, nearly every line of a program,
+// is kept as it stands, any other goes through the decoder. Returns 0, or the 1-based line
+// that does not decode.
+std::size_t DecodeByteLines(std::string_view text, Converter& decoder, LineBuffer& lines) {
+    std::size_t breaks = 0;
+    for (char c : text) breaks += (c == '\n' || c == '\r');
+    lines.Clear();
+    lines.Reserve(text.size(), breaks + 1);
+    std::string utf16;
+    std::u16string decoded;
+    std::size_t start = 0;
+    unsigned char high = 0;  // every byte of the line so far, or-ed together
+    auto take = [&](std::size_t end) {
+        const std::string_view bytes = text.substr(start, end - start);
+        if (high < 0x80) {
+            lines.AppendBytes(bytes);
+            return true;
+        }
+        utf16.clear();
+        if (decoder.Convert(bytes, utf16) != bytes.size()) return false;
+        decoded.clear();
+        AppendUtf16(decoded, utf16, false);
+        lines.Append(decoded);
+        return true;
+    };
+    std::size_t i = 0;
+    while (i < text.size()) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c != '\n' && c != '\r') {
+            high |= c;
+            ++i;
+            continue;
+        }
+        if (!take(i)) return lines.Count() + 1;
+        i += (c == '\r' && i + 1 < text.size() && text[i + 1] == '\n') ? 2 : 1;
+        start = i;
+        high = 0;
+    }
+    if (start < text.size() && !take(text.size())) return lines.Count() + 1;
+    return 0;
+}
+
+// Writes all of data, as often as the write function asks. Returns 0 or the error.
+int WriteAll(int descriptor, std::string_view data) {
+    while (!data.empty()) {
+        const ssize_t written = WriteFunction()(descriptor, data.data(), data.size());
+        if (written < 0) {
+            if (errno == EINTR) continue;
+            return errno;
+        }
+        data.remove_prefix(static_cast<std::size_t>(written));
+    }
+    return 0;
+}
+
 }  // namespace
 
 bool IsKnownCodePage(const std::string& codePage) {
@@ -189,61 +258,54 @@ FileResult LoadTextLines(std::u16string_view path, const std::string& codePage, 
     int error = 0;
     if (!ReadWholeFile(path, bytes, error)) return CannotOpen(path, error);
 
-    std::u16string text;
     std::string_view body = bytes;
-    std::u16string encodingName;
-    auto undecodable = [&](std::size_t decodedSoFar) {
-        const std::size_t line = LineOfOffset(std::u16string_view(text), decodedSoFar);
-        return Failure(u"ファイル " + std::u16string(path) + u" の " + LineNumberText(line) + u" 行目は " + encodingName +
-                           u" として読めません。",
+    auto undecodable = [&](std::size_t line, std::u16string_view encodingName) {
+        lines.Clear();
+        return Failure(u"ファイル " + std::u16string(path) + u" の " + LineNumberText(line) + u" 行目は " +
+                           std::u16string(encodingName) + u" として読めません。",
                        line);
     };
 
-    // A NUL is looked for before anything is decoded where a NUL byte can only be the NUL
-    // character, so that a binary file is reported as such rather than as text that does not
-    // decode; in UTF-16 and other code pages, once decoded.
     const bool utf8Mark = body.starts_with("\xEF\xBB\xBF");
     const bool utf16Mark = body.starts_with("\xFF\xFE") || body.starts_with("\xFE\xFF");
     if (utf8Mark || (!utf16Mark && IsAsciiCompatible(codePage))) {
-        const std::string_view encoded = utf8Mark ? body.substr(3) : body;
-        const std::size_t nul = encoded.find('\0');
-        if (nul != std::string_view::npos) return NotATextProgram(path, LineOfOffset(encoded, nul));
+        // A NUL byte can only be the NUL character here: a binary file is reported as such
+        // rather than as text that does not decode.
+        if (utf8Mark) body.remove_prefix(3);
+        const std::size_t nul = body.find('\0');
+        if (nul != std::string_view::npos) return NotATextProgram(path, LineOfOffset(body, nul));
+        Converter decoder("UTF-16LE", utf8Mark ? "UTF-8" : codePage.c_str());
+        const std::size_t bad = DecodeByteLines(body, decoder, lines);
+        if (bad != 0) return undecodable(bad, utf8Mark ? u"UTF-8" : Utf8ToUtf16(codePage));
+        return {};
     }
+
+    // UTF-16, and code pages that do not write ASCII as ASCII: decoded whole, then split.
+    std::u16string text;
     auto nulInText = [&]() {
         const std::size_t nul = text.find(u'\0');
         return nul == std::u16string::npos ? 0 : LineOfOffset(std::u16string_view(text), nul);
     };
-
-    if (utf8Mark) {
-        body.remove_prefix(3);
-        encodingName = u"UTF-8";
-        Converter decoder("UTF-16LE", "UTF-8");
-        std::string utf16;
-        const std::size_t stop = decoder.Convert(body, utf16);
-        AppendUtf16(text, utf16, false);
-        if (stop != body.size()) return undecodable(text.size());
-    } else if (utf16Mark) {
+    if (utf16Mark) {
         const bool bigEndian = body[0] == '\xFE';
         body.remove_prefix(2);
-        encodingName = bigEndian ? u"UTF-16BE" : u"UTF-16LE";
+        const std::u16string_view encodingName = bigEndian ? u"UTF-16BE" : u"UTF-16LE";
         AppendUtf16(text, body, bigEndian);
         if (const std::size_t line = nulInText(); line != 0) return NotATextProgram(path, line);
         // Two bytes a character: an odd count is a file cut short, as a broken transfer leaves it.
         if (body.size() % 2 != 0) {
-            FileResult cut = undecodable(text.size());
+            FileResult cut = undecodable(LineOfOffset(std::u16string_view(text), text.size()), encodingName);
             cut.Message += u"ファイルの終わりで 1 バイト欠けています。";
             return cut;
         }
-    } else if (IsAscii(body) && IsAsciiCompatible(codePage)) {
-        text.assign(body.begin(), body.end());
     } else {
-        encodingName = Utf8ToUtf16(codePage);
+        const std::u16string encodingName = Utf8ToUtf16(codePage);
         Converter decoder("UTF-16LE", codePage.c_str());
         if (!decoder.Ok()) return Failure(u"文字コード " + encodingName + u" は使えません。");
         std::string utf16;
         const std::size_t stop = decoder.Convert(body, utf16);
         AppendUtf16(text, utf16, false);
-        if (stop != body.size()) return undecodable(text.size());
+        if (stop != body.size()) return undecodable(LineOfOffset(std::u16string_view(text), text.size()), encodingName);
         if (const std::size_t line = nulInText(); line != 0) return NotATextProgram(path, line);
     }
     SplitLines(text, lines);
@@ -251,49 +313,10 @@ FileResult LoadTextLines(std::u16string_view path, const std::string& codePage, 
 }
 
 FileResult SaveTextLines(std::u16string_view path, const LineBuffer& lines, const std::string& codePage) {
-    // The whole file in UTF-16 first: one conversion, and a failure names its line.
-    std::u16string text;
-    std::size_t size = 0;
-    for (std::size_t i = 0; i < lines.Count(); ++i) size += lines.Line(i).size() + 2;
-    text.reserve(size);
-    for (std::size_t i = 0; i < lines.Count(); ++i) {
-        text.append(lines.Line(i));
-        text.append(u"\r\n");
-    }
-    // The entry of the list that holds a character of text: entries carry two more
-    // characters each, their CR LF.
-    auto entryOf = [&lines](std::size_t offset) {
-        std::size_t low = 0, high = lines.Count();
-        while (low < high) {
-            const std::size_t mid = (low + high) / 2;
-            if (lines.EndOf(mid) + 2 * (mid + 1) <= offset) low = mid + 1;
-            else high = mid;
-        }
-        return low;
-    };
-
-    std::string bytes;
-    bool ascii = true;
-    for (char16_t c : text) {
-        if (c >= 0x80) {
-            ascii = false;
-            break;
-        }
-    }
-    if (ascii && IsAsciiCompatible(codePage)) {
-        bytes.assign(text.begin(), text.end());
-    } else {
-        Converter encoder(codePage.c_str(), "UTF-16LE");
-        if (!encoder.Ok()) return Failure(u"文字コード " + Utf8ToUtf16(codePage) + u" は使えません。");
-        const std::string_view raw(reinterpret_cast<const char*>(text.data()), text.size() * 2);
-        const std::size_t stop = encoder.Convert(raw, bytes);
-        if (stop != raw.size()) {
-            const std::size_t line = entryOf(stop / 2) + 1;
-            return Failure(u"ファイル \"" + std::u16string(path) + u"\" を作成できません。元のプログラムの " +
-                               LineNumberText(line) + u" 行目に " + Utf8ToUtf16(codePage) + u" で書けない文字があります。",
-                           line);
-        }
-    }
+    static_assert(std::endian::native == std::endian::little, "lines are handed to iconv as UTF-16LE");
+    const bool asciiAsIs = IsAsciiCompatible(codePage);
+    Converter encoder(codePage.c_str(), "UTF-16LE");
+    if (!encoder.Ok()) return Failure(u"文字コード " + Utf8ToUtf16(codePage) + u" は使えません。");
 
     const std::string target = Utf16ToUtf8(path);
     const std::size_t slash = target.rfind('/');
@@ -306,22 +329,45 @@ FileResult SaveTextLines(std::u16string_view path, const LineBuffer& lines, cons
     if (fd < 0) return CannotCreate(path, errno);
     temporary.assign(templ.data());
 
-    auto fail = [&](int error) {
+    auto discard = [&]() {
         ::close(fd);
         ::unlink(temporary.c_str());
+    };
+    auto fail = [&](int error) {
+        discard();
         return CannotCreate(path, error);
     };
-    const char* data = bytes.data();
-    std::size_t left = bytes.size();
-    while (left > 0) {
-        const ssize_t written = WriteFunction()(fd, data, left);
-        if (written < 0) {
-            if (errno == EINTR) continue;
-            return fail(errno);
+
+    // Written a piece at a time, so that saving holds no second copy of the program.
+    constexpr std::size_t PieceBytes = std::size_t{1} << 20;
+    std::string piece;
+    piece.reserve(PieceBytes + (PieceBytes >> 2));
+    std::u16string scratch;
+    std::string utf16;
+    for (std::size_t i = 0; i < lines.Count(); ++i) {
+        std::string_view narrow;
+        if (asciiAsIs && lines.NarrowLine(i, narrow) && IsAscii(narrow)) {
+            piece.append(narrow);
+            piece.append("\r\n");
+        } else {
+            const std::u16string_view line = lines.Line(i, scratch);
+            utf16.assign(reinterpret_cast<const char*>(line.data()), line.size() * sizeof(char16_t));
+            utf16.append("\r\0\n\0", 4);
+            if (encoder.Convert(utf16, piece, false) != utf16.size()) {
+                discard();
+                return Failure(u"ファイル \"" + std::u16string(path) + u"\" を作成できません。元のプログラムの " +
+                                   LineNumberText(i + 1) + u" 行目に " + Utf8ToUtf16(codePage) + u" で書けない文字があります。",
+                               i + 1);
+            }
         }
-        data += written;
-        left -= static_cast<std::size_t>(written);
+        if (piece.size() >= PieceBytes) {
+            if (const int error = WriteAll(fd, piece); error != 0) return fail(error);
+            piece.clear();
+        }
     }
+    encoder.Flush(piece);
+    if (const int error = WriteAll(fd, piece); error != 0) return fail(error);
+
     // A converted program is read by people as any other file: the usual permissions.
     const mode_t mask = ::umask(0);
     ::umask(mask);

@@ -1,8 +1,13 @@
 #pragma once
 // A list of lines kept in one buffer: appending a line costs no allocation of its own, and
 // a program of millions of lines costs its characters plus eight bytes a line.
+//
+// A line whose code units are all below U+0100 (nearly every line of an NC program) is kept
+// at one byte a unit; any other line at two. Reading a line gives it back in UTF-16 through a
+// buffer of the caller's, which keeps its storage from one line to the next.
 
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -10,37 +15,77 @@
 class LineBuffer {
 public:
     void Append(std::u16string_view line) {
-        text_.append(line);
-        ends_.push_back(text_.size());
+        bool narrow = true;
+        for (const char16_t c : line) narrow &= c < 0x100;
+        if (narrow) {
+            const std::size_t start = bytes_.size();
+            bytes_.resize(start + line.size());
+            char* out = bytes_.data() + start;
+            for (const char16_t c : line) *out++ = static_cast<char>(c);
+            ends_.push_back(bytes_.size());
+        } else {
+            bytes_.append(reinterpret_cast<const char*>(line.data()), line.size() * sizeof(char16_t));
+            ends_.push_back(bytes_.size() | WideLine);
+        }
     }
-    // Appends a line built in place: append its characters to Text(), then call EndLine.
-    std::u16string& Text() { return text_; }
-    void EndLine() { ends_.push_back(text_.size()); }
+    // Appends a line of bytes that stand each for the code unit of the same value (ASCII, or
+    // Latin-1).
+    void AppendBytes(std::string_view line) {
+        bytes_.append(line);
+        ends_.push_back(bytes_.size());
+    }
 
-    std::u16string_view Line(std::size_t index) const {
-        const std::size_t start = index == 0 ? 0 : ends_[index - 1];
-        return std::u16string_view(text_).substr(start, ends_[index] - start);
+    // Line index in UTF-16, held in scratch.
+    std::u16string_view Line(std::size_t index, std::u16string& scratch) const {
+        const std::string_view stored = Stored(index);
+        if (IsWide(index)) {
+            scratch.resize(stored.size() / sizeof(char16_t));
+            std::memcpy(scratch.data(), stored.data(), stored.size());
+        } else {
+            scratch.resize(stored.size());
+            const auto* in = reinterpret_cast<const unsigned char*>(stored.data());
+            for (char16_t& c : scratch) c = *in++;
+        }
+        return scratch;
+    }
+    // Line index as its bytes when it is kept one byte a unit; false when it is not.
+    bool NarrowLine(std::size_t index, std::string_view& line) const {
+        if (IsWide(index)) return false;
+        line = Stored(index);
+        return true;
     }
     std::size_t Count() const { return ends_.size(); }
-    // Where line index ends in Text().
-    std::size_t EndOf(std::size_t index) const { return ends_[index]; }
+    // Bytes the lines take, eight a line not counted.
+    std::size_t Bytes() const { return bytes_.size(); }
     bool Empty() const { return ends_.empty(); }
 
     void Clear() {
-        text_.clear();
+        bytes_.clear();
         ends_.clear();
     }
-    void Reserve(std::size_t characters, std::size_t lines) {
-        text_.reserve(characters);
+    // Room for lines that hold about this many code units in all, so that filling the buffer
+    // does not copy what it already holds.
+    void Reserve(std::size_t units, std::size_t lines) {
+        bytes_.reserve(units);
         ends_.reserve(lines);
     }
     // Gives the storage back, for a buffer that will not be used again soon.
     void Release() {
-        std::u16string().swap(text_);
+        std::string().swap(bytes_);
         std::vector<std::uint64_t>().swap(ends_);
     }
 
 private:
-    std::u16string text_;
+    static constexpr std::uint64_t WideLine = std::uint64_t{1} << 63;
+
+    bool IsWide(std::size_t index) const { return (ends_[index] & WideLine) != 0; }
+    std::string_view Stored(std::size_t index) const {
+        const std::size_t start = index == 0 ? 0 : ends_[index - 1] & ~WideLine;
+        const std::size_t end = ends_[index] & ~WideLine;
+        return std::string_view(bytes_).substr(start, end - start);
+    }
+
+    std::string bytes_;
+    // Where each line ends in bytes_; the top bit marks a line kept at two bytes a unit.
     std::vector<std::uint64_t> ends_;
 };

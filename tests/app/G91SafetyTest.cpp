@@ -208,15 +208,16 @@ TEST(G91SafetyTest, TheReadBackFiresOnACorruptedOutputOnly) {
     input.Settings.Allowed = 0.0005;
     EXPECT_EQ(CheckOutput(input).Line, 0);
 
+    std::u16string scratch;
     for (std::size_t corrupt = 1; corrupt < run.Log().Count(); ++corrupt) {
         LineBuffer corrupted;
         for (std::size_t i = 0; i < run.Log().Count(); ++i) {
-            std::u16string line(run.Log().Line(i));
+            std::u16string line(run.Log().Line(i, scratch));
             if (i == corrupt) line = ReplaceText(line, u".", u"1.");  // one digit more in a word
             corrupted.Append(line);
         }
         input.Output = &corrupted;
-        EXPECT_EQ(CheckOutput(input).Line, static_cast<std::int32_t>(corrupt + 1)) << Utf16ToUtf8(run.Log().Line(corrupt));
+        EXPECT_EQ(CheckOutput(input).Line, static_cast<std::int32_t>(corrupt + 1)) << Utf16ToUtf8(run.Log().Line(corrupt, scratch));
     }
 }
 
