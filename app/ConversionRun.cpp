@@ -188,7 +188,9 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
     view_.ShowCurrentLine(currentLine_);
 
     // A reference return goes through the start position, which the window may have set.
-    if (CodeContains(line, u"G28")) {
+    const bool startMoved =
+        model_.StartX != StartPositionX || model_.StartY != StartPositionY || model_.StartZ != StartPositionZ;
+    if (startMoved && CodeContains(line, u"G28")) {
         model_.StartX = StartPositionX;
         model_.StartY = StartPositionY;
         model_.StartZ = StartPositionZ;

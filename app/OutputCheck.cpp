@@ -74,7 +74,18 @@ void BackgroundCheck::Hand(bool last) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return queue_.size() < MostBatchesWaiting || finished_; });
     if (!filling_.Ends.empty()) queue_.push_back(std::move(filling_));
-    filling_ = Batch();
+    if (spare_.empty()) {
+        filling_ = Batch();
+        filling_.Text.reserve(BatchLines * 32);
+        filling_.Ends.reserve(BatchLines);
+        filling_.Positions.reserve(3 * BatchLines);
+    } else {
+        filling_ = std::move(spare_.back());
+        spare_.pop_back();
+    }
+    filling_.Text.clear();
+    filling_.Ends.clear();
+    filling_.Positions.clear();
     if (last) done_ = true;
     changed_.notify_all();
 }
@@ -105,6 +116,8 @@ void BackgroundCheck::Work(const CheckSettings& settings) {
             agrees = checker.Add(entry, batch.Positions[3 * i], batch.Positions[3 * i + 1], batch.Positions[3 * i + 2]);
             start = batch.Ends[i];
         }
+        std::lock_guard lock(mutex_);
+        spare_.push_back(std::move(batch));
     }
     std::lock_guard lock(mutex_);
     difference_ = checker.Difference();

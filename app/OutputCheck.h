@@ -79,6 +79,9 @@ private:
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Batch> queue_;
+    // Batches the thread has read, given back to be filled again: their storage stays, so
+    // that handing millions of lines over copies each once and touches no new memory.
+    std::vector<Batch> spare_;
     bool done_ = false;
     bool finished_ = false;
     OutputDifference difference_;

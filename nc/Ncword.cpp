@@ -10,21 +10,19 @@ constexpr int PackedMaxLength = 15;
 
 bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-
-}  // namespace
-
-std::u16string_view NumberTextAt(std::u16string_view text, std::size_t at) {
-    if (at == std::u16string_view::npos || at + 1 >= text.size()) return {};
+template <typename Char>
+std::basic_string_view<Char> NumberTextIn(std::basic_string_view<Char> text, std::size_t at) {
+    if (at == std::basic_string_view<Char>::npos || at + 1 >= text.size()) return {};
     const std::size_t start = at + 1;
-    const char16_t first = text[start];
-    if (first == u'$') return text.substr(start);
-    if (!(IsAsciiDigit(first) || first == u'+' || first == u'-' || first == u'.')) return {};
-    bool pointTaken = first == u'.';
+    const Char first = text[start];
+    if (first == Char('$')) return text.substr(start);
+    if (!(IsAsciiDigit(first) || first == Char('+') || first == Char('-') || first == Char('.'))) return {};
+    bool pointTaken = first == Char('.');
     std::size_t end = start + 1;
     for (; end < text.size(); ++end) {
-        const char16_t c = text[end];
+        const Char c = text[end];
         if (IsAsciiDigit(c)) continue;
-        if (c == u'.' && !pointTaken) {
+        if (c == Char('.') && !pointTaken) {
             pointTaken = true;
             continue;
         }
@@ -32,6 +30,11 @@ std::u16string_view NumberTextAt(std::u16string_view text, std::size_t at) {
     }
     return text.substr(start, end - start);
 }
+
+}  // namespace
+
+std::u16string_view NumberTextAt(std::u16string_view text, std::size_t at) { return NumberTextIn(text, at); }
+std::string_view NumberTextAt(std::string_view text, std::size_t at) { return NumberTextIn(text, at); }
 
 double NumberTextValue(std::u16string_view numberText) {
     // Nearly every word is a short decimal: its digits as an integer of at most 15 digits,

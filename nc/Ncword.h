@@ -59,6 +59,8 @@ private:
 // letter: a sign, a point or a digit followed by digits and at most one point, or "$" and
 // the rest of the text. Empty when at is npos or no number follows the letter.
 std::u16string_view NumberTextAt(std::u16string_view text, std::size_t at);
+// The same for a text of one byte a character.
+std::string_view NumberTextAt(std::string_view text, std::size_t at);
 // The same for the first word of letter in text. A slice of text.
 inline std::u16string_view ScanNumberText(std::u16string_view text, char16_t letter) {
     return NumberTextAt(text, text.find(letter));

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -112,7 +113,14 @@ bool IsAscii(std::string_view bytes) {
 
 // --- Reading ------------------------------------------------------------------------
 
-bool ReadWholeFile(std::u16string_view path, std::string& bytes, int& error) {
+// A file's bytes, read in one piece into storage that is not cleared first.
+struct FileBytes {
+    std::unique_ptr<char[]> Data;
+    std::size_t Size = 0;
+    std::string_view View() const { return {Data.get(), Size}; }
+};
+
+bool ReadWholeFile(std::u16string_view path, FileBytes& bytes, int& error) {
     const std::string name = Utf16ToUtf8(path);
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -125,13 +133,19 @@ bool ReadWholeFile(std::u16string_view path, std::string& bytes, int& error) {
         ::close(fd);
         return false;
     }
-    // Read straight into the string, one byte more than the file's size to see its end at once.
-    const std::size_t expected = info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0;
-    bytes.assign(expected + 1, '\0');
-    std::size_t size = 0;
+    // One byte more than the file's size, to see its end at once; a file that grows while it
+    // is read gets more room.
+    std::size_t capacity = (info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0) + 1;
+    bytes.Data = std::make_unique_for_overwrite<char[]>(capacity);
+    bytes.Size = 0;
     while (true) {
-        if (size == bytes.size()) bytes.resize(bytes.size() * 2);
-        const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
+        if (bytes.Size == capacity) {
+            capacity *= 2;
+            auto larger = std::make_unique_for_overwrite<char[]>(capacity);
+            std::memcpy(larger.get(), bytes.Data.get(), bytes.Size);
+            bytes.Data = std::move(larger);
+        }
+        const ssize_t got = ::read(fd, bytes.Data.get() + bytes.Size, capacity - bytes.Size);
         if (got < 0) {
             if (errno == EINTR) continue;
             error = errno;
@@ -139,9 +153,8 @@ bool ReadWholeFile(std::u16string_view path, std::string& bytes, int& error) {
             return false;
         }
         if (got == 0) break;
-        size += static_cast<std::size_t>(got);
+        bytes.Size += static_cast<std::size_t>(got);
     }
-    bytes.resize(size);
     ::close(fd);
     return true;
 }
@@ -254,11 +267,11 @@ bool IsKnownCodePage(const std::string& codePage) {
 
 FileResult LoadTextLines(std::u16string_view path, const std::string& codePage, LineBuffer& lines) {
     lines.Clear();
-    std::string bytes;
+    FileBytes bytes;
     int error = 0;
     if (!ReadWholeFile(path, bytes, error)) return CannotOpen(path, error);
 
-    std::string_view body = bytes;
+    std::string_view body = bytes.View();
     auto undecodable = [&](std::size_t line, std::u16string_view encodingName) {
         lines.Clear();
         return Failure(u"ファイル " + std::u16string(path) + u" の " + LineNumberText(line) + u" 行目は " +

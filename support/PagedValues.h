@@ -30,7 +30,8 @@ public:
             if (page.values) {
                 page.values[slot] = value;
             } else if (!SameBits(page.same, value)) {
-                page.values = std::make_unique<T[]>(PageSize);
+                // Entries past the newest are written before they are read.
+                page.values = std::make_unique_for_overwrite<T[]>(PageSize);
                 for (std::int32_t k = 0; k < slot; ++k) page.values[k] = page.same;
                 page.values[slot] = value;
             }

@@ -338,16 +338,17 @@ bool RoundToUnits(double value, int decimals, std::int64_t& units) {
 }
 
 void AppendUnitsText(std::u16string& out, std::int64_t units, int decimals) {
-    char16_t digits[24];
-    int count = 0;
+    // Written back to front into a buffer of the longest text, then appended at once.
+    char16_t text[32];
+    char16_t* first = text + sizeof text / sizeof text[0];
     std::uint64_t magnitude = units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
+    int count = 0;
     do {
-        digits[count++] = static_cast<char16_t>(u'0' + magnitude % 10);
+        if (count == decimals && count > 0) *--first = u'.';
+        *--first = static_cast<char16_t>(u'0' + magnitude % 10);
         magnitude /= 10;
+        ++count;
     } while (magnitude != 0 || count <= decimals);
-    if (units < 0) out.push_back(u'-');
-    while (count > 0) {
-        if (count == decimals) out.push_back(u'.');
-        out.push_back(digits[--count]);
-    }
+    if (units < 0) *--first = u'-';
+    out.append(first, static_cast<std::size_t>(text + sizeof text / sizeof text[0] - first));
 }
