@@ -83,7 +83,9 @@ void ConversionRun::StartFresh() {
 }
 
 void ConversionRun::Finish() {
+    // The check first: its thread writes to the save.
     check_.reset();
+    output_.reset();
     source_.Release();
     running_ = false;
     view_.ShowAbortCaption(IdleCaption);
@@ -120,7 +122,7 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
     }
     ChooseDecimals();
     // The output is about as long as the source; room that is never written costs no memory.
-    log_.Reserve(2 * source_.Bytes() + 16 * source_.Count(), source_.Count());
+    if (keepLog_) log_.Reserve(2 * source_.Bytes() + 16 * source_.Count(), source_.Count());
 
     // The block model reports an unbalanced comment and ends the program itself; the run
     // notes the end so that, where the view lets the program go on, nothing is written.
@@ -140,7 +142,8 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
     // Half a unit of the last decimal; where a fixed count rounds the program's own
     // coordinates, the switch-over line keeps its own and may stand up to half a unit more off.
     check.Allowed = 0.5 * std::pow(10.0, -decimals_) * (roundsSource_ ? 2 : 1);
-    check_ = std::make_unique<BackgroundCheck>(check);
+    output_ = std::make_unique<TextFileWriter>(targetPath, codePage_);
+    check_ = std::make_unique<BackgroundCheck>(check, [this](std::u16string_view entry) { output_->Add(entry); });
 
     const auto total = static_cast<std::int32_t>(source_.Count());
     view_.ShowLineCount(total);
@@ -172,7 +175,7 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
         Finish();
         return RunResult::CheckFailed;
     }
-    const FileResult saved = SaveTextLines(targetPath, log_, codePage_);
+    const FileResult saved = output_->Commit();
     if (!saved.Ok) {
         view_.ShowFileError(saved.Message);
         Finish();
@@ -272,7 +275,7 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
         return LineOutcome::Refused;
     }
 
-    log_.Append(out_);
+    if (keepLog_) log_.Append(out_);
     view_.LineLogged(out_);
     check_->Add(out_, cx, cy, cz);
     return LineOutcome::Logged;

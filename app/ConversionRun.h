@@ -13,6 +13,7 @@
 #include "OutputCheck.h"
 #include "Ncgeometry.h"
 #include "RunView.h"
+#include "TextFile.h"
 
 enum class RunResult {
     Converted,           // the converted program was saved
@@ -38,7 +39,10 @@ public:
 
     bool Running() const { return running_; }
     bool Converting() const { return converting_; }
+    // The whole output, kept only when asked for: the save is written as the run goes, and
+    // the window shows the log as it is made.
     const LineBuffer& Log() const { return log_; }
+    void KeepLog(bool keep) { keepLog_ = keep; }
     const qNcGeometry& Model() const { return model_; }
     // The code page of files without a byte-order mark, for reading and for writing.
     void SetCodePage(std::string codePage) { codePage_ = std::move(codePage); }
@@ -75,6 +79,7 @@ private:
     qNcGeometry model_;
     LineBuffer source_;
     LineBuffer log_;
+    bool keepLog_ = false;
     std::string codePage_;
     ConstructGuard guard_;
     int askedDecimals_ = 0;
@@ -84,7 +89,8 @@ private:
     std::array<std::int64_t, 3> units_{};
     // Whether a fixed decimal count rounds the program's own coordinates.
     bool roundsSource_ = false;
-    // Reads the output back as it is written.
+    // Reads the output back and hands it on to the save, as it is written.
+    std::unique_ptr<TextFileWriter> output_;
     std::unique_ptr<BackgroundCheck> check_;
     bool converting_ = false;
     bool abortRequested_ = false;

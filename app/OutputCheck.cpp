@@ -50,8 +50,8 @@ bool OutputChecker::Add(std::u16string_view entry, double x, double y, double z)
     return difference_.Line == 0;
 }
 
-BackgroundCheck::BackgroundCheck(const CheckSettings& settings)
-    : worker_([this, settings] { Work(settings); }) {}
+BackgroundCheck::BackgroundCheck(const CheckSettings& settings, EntryWritten written)
+    : written_(std::move(written)), worker_([this, settings] { Work(settings); }) {}
 
 BackgroundCheck::~BackgroundCheck() {
     {
@@ -114,6 +114,7 @@ void BackgroundCheck::Work(const CheckSettings& settings) {
         for (std::size_t i = 0; agrees && i < batch.Ends.size(); ++i) {
             const std::u16string_view entry = std::u16string_view(batch.Text).substr(start, batch.Ends[i] - start);
             agrees = checker.Add(entry, batch.Positions[3 * i], batch.Positions[3 * i + 1], batch.Positions[3 * i + 2]);
+            if (agrees && written_) written_(entry);
             start = batch.Ends[i];
         }
         std::lock_guard lock(mutex_);

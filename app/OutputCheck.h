@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -54,10 +55,12 @@ private:
 };
 
 // The same check on a thread of its own, fed as the conversion goes, so that it costs the
-// conversion next to no time on a machine with a second core.
+// conversion next to no time on a machine with a second core. Every entry it has checked is
+// also handed, on that thread and in order, to written (the save), until a difference is found.
+using EntryWritten = std::function<void(std::u16string_view entry)>;
 class BackgroundCheck {
 public:
-    explicit BackgroundCheck(const CheckSettings& settings);
+    explicit BackgroundCheck(const CheckSettings& settings, EntryWritten written = {});
     ~BackgroundCheck();
     BackgroundCheck(const BackgroundCheck&) = delete;
     BackgroundCheck& operator=(const BackgroundCheck&) = delete;
@@ -75,6 +78,7 @@ private:
     void Hand(bool last);
     void Work(const CheckSettings& settings);
 
+    EntryWritten written_;
     Batch filling_;
     std::mutex mutex_;
     std::condition_variable changed_;

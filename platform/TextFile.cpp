@@ -51,14 +51,16 @@ FileWriteFunction& WriteFunction() {
 
 // --- iconv ------------------------------------------------------------------------
 
-class Converter {
+}  // namespace
+
+class CodePageConverter {
 public:
-    Converter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
-    ~Converter() {
+    CodePageConverter(const char* to, const char* from) : cd_(iconv_open(to, from)) {}
+    ~CodePageConverter() {
         if (Ok()) iconv_close(cd_);
     }
-    Converter(const Converter&) = delete;
-    Converter& operator=(const Converter&) = delete;
+    CodePageConverter(const CodePageConverter&) = delete;
+    CodePageConverter& operator=(const CodePageConverter&) = delete;
     bool Ok() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
 
     // Converts all of in, appending to out. Returns the offset in in where the conversion
@@ -92,23 +94,19 @@ private:
     iconv_t cd_;
 };
 
+namespace {
+
 // A code page that writes ASCII as ASCII, whatever came before, lets the common all-ASCII
 // line skip iconv. Code pages with a shift state (ISO-2022-JP, -KR) or ASCII-looking shift
 // sequences (UTF-7) do not: the probe holds such sequences, and their decoders change them.
 bool IsAsciiCompatible(const std::string& codePage) {
-    Converter toUtf8("UTF-8", codePage.c_str());
+    CodePageConverter toUtf8("UTF-8", codePage.c_str());
     if (!toUtf8.Ok()) return false;
     std::string ascii;
     for (int c = 1; c < 0x80; ++c) ascii.push_back(static_cast<char>(c));
     ascii += "\x1B$B!!\x1B(B\x1B$)C\x0E!!\x0F+AGEAYgBj-";
     std::string out;
     return toUtf8.Convert(ascii, out) == ascii.size() && out == ascii;
-}
-
-bool IsAscii(std::string_view bytes) {
-    for (char c : bytes)
-        if (static_cast<unsigned char>(c) >= 0x80) return false;
-    return true;
 }
 
 // --- Reading ------------------------------------------------------------------------
@@ -205,7 +203,7 @@ void AppendUtf16(std::u16string& out, std::string_view bytes, bool bigEndian) {
 // line break, and decodes it line by line: an all-ASCII line, nearly every line of a program,
 // is kept as it stands, any other goes through the decoder. Returns 0, or the 1-based line
 // that does not decode.
-std::size_t DecodeByteLines(std::string_view text, Converter& decoder, LineBuffer& lines) {
+std::size_t DecodeByteLines(std::string_view text, CodePageConverter& decoder, LineBuffer& lines) {
     std::size_t breaks = 0;
     for (char c : text) breaks += (c == '\n' || c == '\r');
     lines.Clear();
@@ -260,8 +258,8 @@ int WriteAll(int descriptor, std::string_view data) {
 }  // namespace
 
 bool IsKnownCodePage(const std::string& codePage) {
-    Converter in("UTF-16LE", codePage.c_str());
-    Converter out(codePage.c_str(), "UTF-16LE");
+    CodePageConverter in("UTF-16LE", codePage.c_str());
+    CodePageConverter out(codePage.c_str(), "UTF-16LE");
     return in.Ok() && out.Ok();
 }
 
@@ -287,7 +285,7 @@ FileResult LoadTextLines(std::u16string_view path, const std::string& codePage, 
         if (utf8Mark) body.remove_prefix(3);
         const std::size_t nul = body.find('\0');
         if (nul != std::string_view::npos) return NotATextProgram(path, LineOfOffset(body, nul));
-        Converter decoder("UTF-16LE", utf8Mark ? "UTF-8" : codePage.c_str());
+        CodePageConverter decoder("UTF-16LE", utf8Mark ? "UTF-8" : codePage.c_str());
         const std::size_t bad = DecodeByteLines(body, decoder, lines);
         if (bad != 0) return undecodable(bad, utf8Mark ? u"UTF-8" : Utf8ToUtf16(codePage));
         return {};
@@ -313,7 +311,7 @@ FileResult LoadTextLines(std::u16string_view path, const std::string& codePage, 
         }
     } else {
         const std::u16string encodingName = Utf8ToUtf16(codePage);
-        Converter decoder("UTF-16LE", codePage.c_str());
+        CodePageConverter decoder("UTF-16LE", codePage.c_str());
         if (!decoder.Ok()) return Failure(u"文字コード " + encodingName + u" は使えません。");
         std::string utf16;
         const std::size_t stop = decoder.Convert(body, utf16);
@@ -325,78 +323,108 @@ FileResult LoadTextLines(std::u16string_view path, const std::string& codePage, 
     return {};
 }
 
-FileResult SaveTextLines(std::u16string_view path, const LineBuffer& lines, const std::string& codePage) {
-    static_assert(std::endian::native == std::endian::little, "lines are handed to iconv as UTF-16LE");
-    const bool asciiAsIs = IsAsciiCompatible(codePage);
-    Converter encoder(codePage.c_str(), "UTF-16LE");
-    if (!encoder.Ok()) return Failure(u"文字コード " + Utf8ToUtf16(codePage) + u" は使えません。");
-
+TextFileWriter::TextFileWriter(std::u16string_view path, const std::string& codePage)
+    : path_(path), codePage_(codePage), asciiAsIs_(IsAsciiCompatible(codePage)),
+      encoder_(std::make_unique<CodePageConverter>(codePage.c_str(), "UTF-16LE")) {
+    if (!encoder_->Ok()) {
+        failure_ = Failure(u"文字コード " + Utf8ToUtf16(codePage) + u" は使えません。");
+        return;
+    }
     const std::string target = Utf16ToUtf8(path);
     const std::size_t slash = target.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string(".") : target.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    std::string temporary = (slash == std::string::npos ? std::string() : folder) + "." + name + ".XXXXXX";
-    std::vector<char> templ(temporary.begin(), temporary.end());
-    templ.push_back('\0');
-    const int fd = ::mkstemp(templ.data());
-    if (fd < 0) return CannotCreate(path, errno);
-    temporary.assign(templ.data());
+    temporary_ = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." + name + ".XXXXXX";
+    descriptor_ = ::mkstemp(temporary_.data());
+    if (descriptor_ < 0) {
+        failure_ = CannotCreate(path, errno);
+        temporary_.clear();
+        return;
+    }
+    piece_.reserve(PieceBytes + (PieceBytes >> 2));
+}
 
-    auto discard = [&]() {
-        ::close(fd);
-        ::unlink(temporary.c_str());
-    };
-    auto fail = [&](int error) {
-        discard();
-        return CannotCreate(path, error);
-    };
+TextFileWriter::~TextFileWriter() { Discard(); }
 
-    // Written a piece at a time, so that saving holds no second copy of the program.
-    constexpr std::size_t PieceBytes = std::size_t{1} << 20;
-    std::string piece;
-    piece.reserve(PieceBytes + (PieceBytes >> 2));
-    std::u16string scratch;
-    std::string utf16;
-    for (std::size_t i = 0; i < lines.Count(); ++i) {
-        std::string_view narrow;
-        if (asciiAsIs && lines.NarrowLine(i, narrow) && IsAscii(narrow)) {
-            piece.append(narrow);
-            piece.append("\r\n");
-        } else {
-            const std::u16string_view line = lines.Line(i, scratch);
-            utf16.assign(reinterpret_cast<const char*>(line.data()), line.size() * sizeof(char16_t));
-            utf16.append("\r\0\n\0", 4);
-            if (encoder.Convert(utf16, piece, false) != utf16.size()) {
-                discard();
-                return Failure(u"ファイル \"" + std::u16string(path) + u"\" を作成できません。元のプログラムの " +
-                                   LineNumberText(i + 1) + u" 行目に " + Utf8ToUtf16(codePage) + u" で書けない文字があります。",
-                               i + 1);
-            }
+void TextFileWriter::Discard() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+    descriptor_ = -1;
+    if (!temporary_.empty()) ::unlink(temporary_.c_str());
+    temporary_.clear();
+}
+
+void TextFileWriter::Fail(int error) {
+    failure_ = CannotCreate(path_, error);
+    Discard();
+}
+
+void TextFileWriter::Add(std::u16string_view line) {
+    if (!failure_.Ok) return;
+    ++lines_;
+    // Nearly every line is ASCII: its bytes go out as they are.
+    const std::size_t start = piece_.size();
+    if (asciiAsIs_) {
+        piece_.resize(start + line.size());
+        char16_t high = 0;
+        char* out = piece_.data() + start;
+        for (const char16_t c : line) {
+            high |= c;
+            *out++ = static_cast<char>(c);
         }
-        if (piece.size() >= PieceBytes) {
-            if (const int error = WriteAll(fd, piece); error != 0) return fail(error);
-            piece.clear();
+        if (high >= 0x80) piece_.resize(start);
+    }
+    if (piece_.size() == start && !line.empty()) {
+        static_assert(std::endian::native == std::endian::little, "lines are handed to iconv as UTF-16LE");
+        const std::string_view utf16(reinterpret_cast<const char*>(line.data()), line.size() * sizeof(char16_t));
+        if (encoder_->Convert(utf16, piece_, false) != utf16.size()) {
+            failure_ = Failure(u"ファイル \"" + path_ + u"\" を作成できません。元のプログラムの " + LineNumberText(lines_) +
+                                   u" 行目に " + Utf8ToUtf16(codePage_) + u" で書けない文字があります。",
+                               lines_);
+            Discard();
+            return;
         }
     }
-    encoder.Flush(piece);
-    if (const int error = WriteAll(fd, piece); error != 0) return fail(error);
+    if (asciiAsIs_) {
+        piece_.append("\r\n");
+    } else {
+        static constexpr char LineEnd[] = "\r\0\n\0";
+        encoder_->Convert(std::string_view(LineEnd, 4), piece_, false);
+    }
+    if (piece_.size() >= PieceBytes) {
+        if (const int error = WriteAll(descriptor_, piece_); error != 0) return Fail(error);
+        piece_.clear();
+    }
+}
 
+FileResult TextFileWriter::Commit() {
+    if (!failure_.Ok) return failure_;
+    encoder_->Flush(piece_);
+    if (const int error = WriteAll(descriptor_, piece_); error != 0) {
+        Fail(error);
+        return failure_;
+    }
+    piece_.clear();
     // A converted program is read by people as any other file: the usual permissions.
     const mode_t mask = ::umask(0);
     ::umask(mask);
-    if (::fchmod(fd, 0666 & ~mask) != 0) return fail(errno);
-    if (::fsync(fd) != 0) return fail(errno);
-    if (::close(fd) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return CannotCreate(path, error);
+    if (::fchmod(descriptor_, 0666 & ~mask) != 0 || ::fsync(descriptor_) != 0) {
+        Fail(errno);
+        return failure_;
     }
-    if (::rename(temporary.c_str(), target.c_str()) != 0) {
-        const int error = errno;
-        ::unlink(temporary.c_str());
-        return CannotCreate(path, error);
+    const int descriptor = descriptor_;
+    descriptor_ = -1;
+    if (::close(descriptor) != 0 || ::rename(temporary_.c_str(), Utf16ToUtf8(path_).c_str()) != 0) {
+        Fail(errno);
+        return failure_;
     }
+    temporary_.clear();
     return {};
+}
+
+FileResult SaveTextLines(std::u16string_view path, const LineBuffer& lines, const std::string& codePage) {
+    TextFileWriter writer(path, codePage);
+    std::u16string scratch;
+    for (std::size_t i = 0; i < lines.Count(); ++i) writer.Add(lines.Line(i, scratch));
+    return writer.Commit();
 }
 
 FileWriteFunction SetFileWriteFunction(FileWriteFunction write) {

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -31,6 +32,39 @@ struct FileResult {
 
 FileResult LoadTextLines(std::u16string_view path, const std::string& codePage, LineBuffer& lines);
 FileResult SaveTextLines(std::u16string_view path, const LineBuffer& lines, const std::string& codePage);
+
+class CodePageConverter;
+
+// Saves a program line by line as it is made, so that no second copy of it is kept: the lines
+// go a piece at a time to a temporary file beside the target, which Commit renames over the
+// target. A failure on the way (a character the code page cannot hold, a full disk) is kept
+// and returned by Commit; a writer destroyed without a successful Commit removes its file.
+class TextFileWriter {
+public:
+    TextFileWriter(std::u16string_view path, const std::string& codePage);
+    ~TextFileWriter();
+    TextFileWriter(const TextFileWriter&) = delete;
+    TextFileWriter& operator=(const TextFileWriter&) = delete;
+
+    // The line followed by CR LF.
+    void Add(std::u16string_view line);
+    FileResult Commit();
+
+private:
+    static constexpr std::size_t PieceBytes = std::size_t{1} << 20;
+    void Fail(int error);
+    void Discard();
+
+    std::u16string path_;
+    std::string codePage_;
+    bool asciiAsIs_;
+    std::unique_ptr<CodePageConverter> encoder_;
+    std::string temporary_;
+    int descriptor_ = -1;
+    std::string piece_;
+    std::size_t lines_ = 0;
+    FileResult failure_;
+};
 
 // Whether iconv knows the code page, in both directions.
 bool IsKnownCodePage(const std::string& codePage);

@@ -197,6 +197,7 @@ TEST(G91SafetyTest, TheReadBackFiresOnACorruptedOutputOnly) {
     TempFolder::Write(folder / "P.NC", Program({"G90 G00 X0 Y0 Z10.", "G01 X1.0005", "X2.0005", "Y3.", "Z1."}));
     RecordingView view;
     ConversionRun run(view);
+    run.KeepLog(true);
     run.SetDecimals(3);
     ASSERT_EQ(run.Run(folder.U16("P.NC"), folder.U16("P-G91.NC")), RunResult::Converted);
 
