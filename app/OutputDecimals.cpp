@@ -1,7 +1,9 @@
 #include "OutputDecimals.h"
 
 #include <algorithm>
+#include <cstring>
 #include <string>
+#include <thread>
 
 #include "LineCode.h"
 #include "NcCommentScan.h"
@@ -36,25 +38,26 @@ int DecimalsOfCode(std::basic_string_view<Char> code) {
     return used;
 }
 
-bool HasParenthesis(std::string_view line) {
-    bool found = false;
-    for (const char c : line) found |= c == '(' || c == ')';
-    return found;
+bool NarrowHasParenthesis(std::string_view line) {
+    return std::memchr(line.data(), '(', line.size()) != nullptr || std::memchr(line.data(), ')', line.size()) != nullptr;
 }
 
-}  // namespace
+struct Scan {
+    SourceDecimals Decimals;
+    std::int32_t EndState = NoComment;  // the comment state after the last line read
+};
 
-SourceDecimals DecimalsOf(const LineBuffer& lines, int asked) {
+// Lines [first, last), the first of them read in the comment state given.
+Scan ScanLines(const LineBuffer& lines, std::size_t first, std::size_t last, int asked, std::int32_t state) {
     SourceDecimals result;
-    std::int32_t state = NoComment;
     std::u16string lineBuffer;
     std::u16string codeBuffer;
-    for (std::size_t i = 0; i < lines.Count(); ++i) {
+    for (std::size_t i = first; i < last; ++i) {
         int used = 0;
         // Nearly every line of a program is kept one byte a character and no comment starts or
         // ends in it.
         std::string_view narrow;
-        if (lines.NarrowLine(i, narrow) && !HasParenthesis(narrow)) {
+        if (lines.NarrowLine(i, narrow) && !NarrowHasParenthesis(narrow)) {
             if (state == CommentClosed) state = NoComment;
             if (state != CommentOpen) used = DecimalsOfCode(narrow);
         } else if (const std::u16string_view line = lines.Line(i, lineBuffer); !HasParenthesis(line)) {
@@ -67,5 +70,36 @@ SourceDecimals DecimalsOf(const LineBuffer& lines, int asked) {
         if (used > asked && result.FirstLineOver == 0) result.FirstLineOver = static_cast<std::int32_t>(i + 1);
         result.Used = std::max(result.Used, std::min(used, MostDecimals));
     }
+    return {result, state};
+}
+
+// Where a second half of the lines may be read apart from the first: a line without comments,
+// after which the state is the same whether the lines before it closed a comment or had none.
+std::size_t SplitLine(const LineBuffer& lines) {
+    std::string_view narrow;
+    for (std::size_t i = lines.Count() / 2; i < lines.Count(); ++i)
+        if (lines.NarrowLine(i, narrow) && !NarrowHasParenthesis(narrow)) return i;
+    return lines.Count();
+}
+
+}  // namespace
+
+SourceDecimals DecimalsOf(const LineBuffer& lines, int asked) {
+    // A long program is read in two halves at once, one on a thread of its own.
+    constexpr std::size_t LinesToSplit = std::size_t{1} << 16;
+    const std::size_t split = lines.Count() < LinesToSplit ? lines.Count() : SplitLine(lines);
+    Scan second;
+    std::thread secondHalf;
+    if (split < lines.Count())
+        secondHalf = std::thread([&] { second = ScanLines(lines, split, lines.Count(), asked, NoComment); });
+    const Scan first = ScanLines(lines, 0, split, asked, NoComment);
+    if (!secondHalf.joinable()) return first.Decimals;
+    secondHalf.join();
+    // A comment still open (or broken) where the halves meet: the second half once more, in order.
+    if (first.EndState != NoComment && first.EndState != CommentClosed)
+        second = ScanLines(lines, split, lines.Count(), asked, first.EndState);
+    SourceDecimals result = first.Decimals;
+    result.Used = std::max(result.Used, second.Decimals.Used);
+    if (result.FirstLineOver == 0) result.FirstLineOver = second.Decimals.FirstLineOver;
     return result;
 }
