@@ -121,8 +121,8 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
         return RunResult::FileError;
     }
     ChooseDecimals();
-    // The output is about as long as the source; room that is never written costs no memory.
-    if (keepLog_) log_.Reserve(2 * source_.Bytes() + 16 * source_.Count(), source_.Count());
+    // The output is about as long as the source.
+    if (keepLog_) log_.Reserve(source_.Bytes() + source_.Bytes() / 8, source_.Count());
 
     // The block model reports an unbalanced comment and ends the program itself; the run
     // notes the end so that, where the view lets the program go on, nothing is written.

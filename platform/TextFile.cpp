@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "Resident.h"
 #include "Utf.h"
 #include "Utility.h"
 
@@ -135,6 +136,7 @@ bool ReadWholeFile(std::u16string_view path, FileBytes& bytes, int& error) {
     // is read gets more room.
     std::size_t capacity = (info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0) + 1;
     bytes.Data = std::make_unique_for_overwrite<char[]>(capacity);
+    MakeResident(bytes.Data.get(), capacity);
     bytes.Size = 0;
     while (true) {
         if (bytes.Size == capacity) {

@@ -12,6 +12,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Resident.h"
+
 class LineBuffer {
 public:
     void Append(std::u16string_view line) {
@@ -68,6 +70,8 @@ public:
     void Reserve(std::size_t units, std::size_t lines) {
         bytes_.reserve(units);
         ends_.reserve(lines);
+        MakeResident(bytes_.data(), units);
+        MakeResident(ends_.data(), lines * sizeof(std::uint64_t));
     }
     // Gives the storage back, for a buffer that will not be used again soon.
     void Release() {

@@ -5,7 +5,8 @@
 // words, arc offsets of straight moves), so a page whose entries are all equal keeps just
 // that one value. The first different value gives the page its own array. Pages are never
 // moved or reallocated, so appending is constant time and resident memory follows the
-// number of entries, not the history of growth.
+// number of entries, not the history of growth. The arrays are cut from slabs of growing
+// size, each made resident at once (see Resident.h) rather than page fault by page fault.
 
 #include <algorithm>
 #include <cassert>
@@ -13,6 +14,8 @@
 #include <cstring>
 #include <memory>
 #include <vector>
+
+#include "Resident.h"
 
 template <typename T>
 class PagedValues {
@@ -30,8 +33,7 @@ public:
             if (page.values) {
                 page.values[slot] = value;
             } else if (!SameBits(page.same, value)) {
-                // Entries past the newest are written before they are read.
-                page.values = std::make_unique_for_overwrite<T[]>(PageSize);
+                page.values = NewArray();
                 for (std::int32_t k = 0; k < slot; ++k) page.values[k] = page.same;
                 page.values[slot] = value;
             }
@@ -64,21 +66,46 @@ public:
     // must not be read again; the newest ones stay as they are.
     void DropBefore(std::int32_t index) {
         const auto whole = static_cast<std::size_t>(std::max(index, 0) >> PageBits);
-        for (std::size_t p = dropped_; p < whole && p + 1 < pages_.size(); ++p) pages_[p].values.reset();
+        for (std::size_t p = dropped_; p < whole && p + 1 < pages_.size(); ++p) pages_[p].values = nullptr;
         dropped_ = std::max(dropped_, std::min(whole, pages_.empty() ? 0 : pages_.size() - 1));
+        while (firstSlab_ < slabs_.size() && slabs_[firstSlab_].lastPage < dropped_) slabs_[firstSlab_++].storage.reset();
     }
     std::int32_t Count() const { return count_; }
 
 private:
     struct Page {
         T same;
-        std::unique_ptr<T[]> values;
+        T* values;  // in a slab; null while all entries are equal
     };
+    struct Slab {
+        std::unique_ptr<T[]> storage;
+        std::size_t lastPage;  // the newest page given an array from it
+    };
+    static constexpr std::size_t FirstSlabPages = 4;
+    static constexpr std::size_t LargestSlabPages = 64;
+
+    // An array for the newest page. Entries past the newest are written before they are read.
+    T* NewArray() {
+        if (slabs_.size() == firstSlab_ || slabUsed_ == slabPages_) {
+            slabPages_ = slabs_.empty() ? FirstSlabPages : std::min(2 * slabPages_, LargestSlabPages);
+            const std::size_t entries = slabPages_ * PageSize;
+            slabs_.push_back({std::make_unique_for_overwrite<T[]>(entries), 0});
+            MakeResident(slabs_.back().storage.get(), entries * sizeof(T));
+            slabUsed_ = 0;
+        }
+        Slab& slab = slabs_.back();
+        slab.lastPage = pages_.size() - 1;
+        return slab.storage.get() + PageSize * slabUsed_++;
+    }
 
     // Bit for bit, so that -0.0 and a NaN are kept exactly as added.
     static bool SameBits(const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; }
 
     std::vector<Page> pages_;
+    std::vector<Slab> slabs_;
+    std::size_t firstSlab_ = 0;  // slabs below this one have been given back
+    std::size_t slabPages_ = 0;  // pages of the newest slab
+    std::size_t slabUsed_ = 0;   // of those, given out
     std::int32_t count_ = 0;
     std::size_t dropped_ = 0;  // pages below this one have given their storage back
 };

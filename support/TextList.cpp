@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <cstring>
 
+#include "Resident.h"
+
 namespace {
 
 bool FitsInOneByte(std::u16string_view text) {
@@ -22,6 +24,7 @@ std::uint64_t TextPool::Reserve(std::size_t bytes) {
     const std::uint64_t offset = std::uint64_t{pages_.size()} << PageBits;
     if (bytes <= PageBytes) {
         pages_.push_back(std::make_unique_for_overwrite<unsigned char[]>(PageBytes));
+        MakeResident(pages_.back().get(), PageBytes);
         pageUsed_ = bytes;
         return offset;
     }

@@ -81,3 +81,22 @@ TEST(ValueListTest, RepeatingTheNewestValueEqualsAddingItAgain) {
     for (std::size_t i = 0; i < expected.size(); ++i)
         ASSERT_EQ(repeated.At(static_cast<std::int32_t>(i)), expected[i]) << "entry " << i;
 }
+
+// Pages given back as the list goes, slab after slab: every entry from the drop point on reads
+// back exactly, and the storage cut after a drop never overlaps what is still read.
+TEST(PagedValuesTest, GivingBackOldPagesKeepsEveryEntryFromTheDropPointOn) {
+    PagedValues<double> values;
+    auto expected = [](std::int32_t k) { return k % 3 == 0 ? 1.0 : k * 0.5; };
+    std::int32_t kept = 0;
+    for (std::int32_t k = 0; k < 300000; ++k) {
+        values.Add(expected(k));
+        if (k % 5000 == 4999) {
+            kept = k - 10;
+            values.DropBefore(kept);
+        }
+        if (k % 997 != 0) continue;
+        for (std::int32_t i = kept; i <= k; i += 61) {
+            ASSERT_EQ(values.At(i), expected(i)) << i << " at " << k;
+        }
+    }
+}
