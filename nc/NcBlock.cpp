@@ -18,6 +18,15 @@ bool Contains(std::u16string_view text, std::u16string_view part) {
     return text.find(part) != std::u16string_view::npos;
 }
 
+// Whether text holds a or b; single characters, as comment delimiters nearly always are, are
+// looked for in one pass.
+bool ContainsEither(std::u16string_view text, std::u16string_view a, std::u16string_view b) {
+    if (a.size() != 1 || b.size() != 1) return Contains(text, a) || Contains(text, b);
+    bool found = false;
+    for (const char16_t c : text) found |= c == a[0] || c == b[0];
+    return found;
+}
+
 // The state a line holds when it has no comment delimiter at all.
 std::int32_t StateOfPlainLine(std::int32_t previous) {
     if (previous == NoComment || previous == CommentClosed) return NoComment;
@@ -58,7 +67,7 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
     const std::int32_t previousState = CommentStateList.Get(n - 1);
     const CommentDelimiters delimiters = Delimiters();
     const bool plain = delimiters.Open2.empty() && !delimiters.Open1.empty() && !delimiters.Close1.empty() &&
-                       !Contains(text, delimiters.Open1) && !Contains(text, delimiters.Close1);
+                       !ContainsEither(text, delimiters.Open1, delimiters.Close1);
     std::int32_t state;
     std::u16string_view code;
     std::u16string_view comment;

@@ -33,9 +33,7 @@ public:
             if (page.values) {
                 page.values[slot] = value;
             } else if (!SameBits(page.same, value)) {
-                page.values = NewArray();
-                for (std::int32_t k = 0; k < slot; ++k) page.values[k] = page.same;
-                page.values[slot] = value;
+                GiveArray(page, slot, value);
             }
         }
         return ++count_;
@@ -83,6 +81,14 @@ private:
     };
     static constexpr std::size_t FirstSlabPages = 4;
     static constexpr std::size_t LargestSlabPages = 64;
+
+    // The newest page's first different value: the page gets its array. Out of line, so that
+    // the common appends stay small.
+    [[gnu::noinline]] void GiveArray(Page& page, std::int32_t slot, T value) {
+        page.values = NewArray();
+        for (std::int32_t k = 0; k < slot; ++k) page.values[k] = page.same;
+        page.values[slot] = value;
+    }
 
     // An array for the newest page. Entries past the newest are written before they are read.
     T* NewArray() {
