@@ -9,7 +9,8 @@
 # project root). Unless told not to, the script first builds the two programs: in build/release
 # through the release preset, elsewhere in the given build folder. Prints a table and the goals
 # with PASS or FAIL; a missed goal is a result, not an error (exit status 0); a command that
-# fails stops the script with a non-zero status.
+# fails stops the script with a non-zero status. pelorin-convert runs PELORIN_RUNS times a size
+# (default 3) and its best time counts, as cp's does over five runs.
 set -euo pipefail
 shopt -s inherit_errexit
 
@@ -21,7 +22,7 @@ while (($#)); do
   case $1 in
     --build-dir) build=${2:?--build-dir needs a folder}; shift 2 ;;
     --no-build) no_build=1; shift ;;
-    -h|--help) sed -n '2,12p' "${BASH_SOURCE[0]}" | cut -c3-; exit 0 ;;
+    -h|--help) sed -n '2,13p' "${BASH_SOURCE[0]}" | cut -c3-; exit 0 ;;
     *[!0-9]*|'') echo "scale.sh: not a line count: $1" >&2; exit 2 ;;
     *) sizes+=("$1"); shift ;;
   esac
@@ -84,7 +85,7 @@ for lines in "${sizes[@]}"; do
     awk_s[$lines]=$(best_of 1 "$tmp/awk.nc" sh -c '"$0" -f "$1" "$2" > "$3"' \
                     "$awk_bin" "$awk_script" "$program" "$tmp/awk.nc")
   fi
-  pel_s[$lines]=$(best_of 1 "$tmp/pelorin.nc" /usr/bin/time -v -o "$tmp/time.txt" \
+  pel_s[$lines]=$(best_of "${PELORIN_RUNS:-3}" "$tmp/pelorin.nc" /usr/bin/time -v -o "$tmp/time.txt" \
                   "$convert" --quiet "$program" -o "$tmp/pelorin.nc")
   rss_kb[$lines]=$(sed -n 's/.*Maximum resident set size (kbytes): //p' "$tmp/time.txt")
   rm -f "$program" "$tmp"/*.nc
@@ -124,5 +125,9 @@ awk '
     if ((m in lines) && (5 * m in lines)) {
       r1 = pel[m] / cp[m]; r5 = pel[5 * m] / cp[5 * m]
       goal("linear: pelorin/cp at 5M <= 1.3 x at 1M", r5 <= 1.3 * r1, sprintf("%.1f against %.1f", r5, r1))
+      # cp itself is far from linear at these sizes (its start-up is most of its time at 1M),
+      # so the time per line of pelorin-convert is shown beside it.
+      t1 = pel[m] / m * 1e6; t5 = pel[5 * m] / (5 * m) * 1e6
+      goal("linear: pelorin s per 1M lines at 5M <= 1.3 x at 1M", t5 <= 1.3 * t1, sprintf("%.3f against %.3f", t5, t1))
     } else absent("linear: pelorin/cp at 5M <= 1.3 x at 1M", "needs the 1M and 5M runs")
   }' <<<"$rows"
