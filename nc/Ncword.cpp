@@ -119,16 +119,11 @@ std::int32_t qNcWord::AddBlock(std::u16string_view text) {
     return AddNumberText(ScanNumberText(text, Letter));
 }
 
-std::int32_t qNcWord::RepeatLast() {
+std::int32_t qNcWord::RepeatLastRead() {
     if (texts_.Count() == 0) return AddNumberText({});
-    if (lastValueReadFromText_) {
-        Items.Repeat();
-        texts_.Repeat();
-    } else {
-        const PackedText last = texts_.Last();
-        char16_t buffer[PackedMaxLength];
-        AddEntry(last == 0 ? ListEmptyValue : NumberTextValue(NumberTextOf(last, buffer)), last, true);
-    }
+    const PackedText last = texts_.Last();
+    char16_t buffer[PackedMaxLength];
+    AddEntry(last == 0 ? ListEmptyValue : NumberTextValue(NumberTextOf(last, buffer)), last, true);
     return TextCount();
 }
 

@@ -123,7 +123,15 @@ public:
     // The same for a number text packed ahead (PackNumberText), such as a constant's.
     std::int32_t AddPackedNumber(double value, std::uint64_t packed);
     // The newest entry once more, as re-reading GetLastText() gives it.
-    std::int32_t RepeatLast();
+    std::int32_t RepeatLast() {
+        // Nearly every word of a block is one the block does not name: the newest entry once
+        // more, without reading its text again.
+        if (lastValueReadFromText_ && texts_.Count() != 0) {
+            Items.Repeat();
+            return texts_.Repeat();
+        }
+        return RepeatLastRead();
+    }
     // GetText(index) appended to out; nothing outside the history.
     void AppendText(std::u16string& out, std::int32_t index) const;
     bool TextIs(std::int32_t index, std::u16string_view text) const;
@@ -139,6 +147,8 @@ private:
     PackedText Pack(std::u16string_view numberText);
     std::u16string_view NumberTextOf(PackedText packed, char16_t* buffer) const;
     void AddEntry(double value, PackedText text, bool valueReadFromText);
+    // RepeatLast for an empty history or a newest value not read from its text.
+    std::int32_t RepeatLastRead();
 
     PagedValues<PackedText> texts_;
     std::vector<std::u16string> overflow_;
