@@ -120,6 +120,10 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
         Finish();
         return RunResult::FileError;
     }
+    // Reading a long program takes a good part of a tenth of a second, and so does reading
+    // its decimals: the window answers in between. An abort asked for here is served before
+    // the first line.
+    view_.ProcessPendingInput();
     ChooseDecimals();
     // The output is about as long as the source.
     if (keepLog_) log_.Reserve(source_.Bytes() + source_.Bytes() / 8, source_.Count());

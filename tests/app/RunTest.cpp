@@ -92,15 +92,21 @@ TEST_F(RunFixture, AnUnbalancedCommentEndsTheProgramWithoutWriting) {
     EXPECT_EQ(Target(), "EARLIER\r\n");
 }
 
+// The first pass comes once the program is read, before its decimals are looked at; then one
+// before each line.
 TEST_F(RunFixture, AConfirmedAbortEndsBeforeTheNextLine) {
-    int lines = 0;
-    view.OnPendingInput = [&] {
-        if (++lines == 2) run.AbortClick();
-    };
-    EXPECT_EQ(Convert("G90G00X0Y0Z10.\r\nG01X1.\r\nG01X2.\r\n"), RunResult::Aborted);
-    EXPECT_EQ(view.Events, (std::vector<std::string>{"message 2: Abort!! |   | 強制終了します！", "end program 1"}));
-    EXPECT_EQ(view.Log.size(), 1u);
-    EXPECT_FALSE(TargetExists());
+    for (const auto& [abortAtPass, linesLogged] : {std::pair{1, 0u}, {2, 0u}, {3, 1u}}) {
+        SCOPED_TRACE(abortAtPass);
+        view = RecordingView{};
+        int passes = 0;
+        view.OnPendingInput = [&, abortAt = abortAtPass] {
+            if (++passes == abortAt) run.AbortClick();
+        };
+        EXPECT_EQ(Convert("G90G00X0Y0Z10.\r\nG01X1.\r\nG01X2.\r\n"), RunResult::Aborted);
+        EXPECT_EQ(view.Events, (std::vector<std::string>{"message 2: Abort!! |   | 強制終了します！", "end program 1"}));
+        EXPECT_EQ(view.Log.size(), linesLogged);
+        EXPECT_FALSE(TargetExists());
+    }
 }
 
 TEST_F(RunFixture, ACancelledAbortLetsTheRunFinish) {
