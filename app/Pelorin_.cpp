@@ -11,13 +11,16 @@
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QMimeData>
-#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QShortcut>
 #include <QStyle>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
 #include <QToolButton>
 #include <QUrl>
 
+#include <algorithm>
 #include <string>
 
 #include "ABOUT.h"
@@ -62,6 +65,11 @@ QLineEdit* LabeledEdit(QWidget* parent, const char* name, const QString& caption
     return edit;
 }
 
+// Above the log once older lines have gone; %1 is the number of lines it keeps.
+QString LogTailNote() {
+    return QStringLiteral("ログは最後の %1 行だけを表示しています。変換データにはすべての行を保存します。");
+}
+
 void SetPointSize(QWidget* widget, int points) {
     QFont font = widget->font();
     font.setPointSize(points);
@@ -69,6 +77,108 @@ void SetPointSize(QWidget* widget, int points) {
 }
 
 }  // namespace
+
+TLogMemo::TLogMemo(QWidget* parent) : QPlainTextEdit(parent), note_(new QLabel(this)) {
+    note_->setObjectName(QStringLiteral("lblLogNote"));
+    note_->setWordWrap(true);
+    note_->setMargin(2);
+    note_->hide();
+}
+
+void TLogMemo::SetLineLimit(int lines) { lineLimit_ = std::max(lines, 1); }
+
+void TLogMemo::AddLine(std::u16string_view line) {
+    if (line.size() <= LongestLineShown)
+        pending_.append(QStringView(line.data(), static_cast<qsizetype>(line.size())));
+    else
+        AppendShortened(line);
+    pending_.append(QLatin1Char('\n'));
+    if (++pendingLines_ >= 2 * qsizetype{lineLimit_}) DropPendingHead();
+}
+
+// Each part of the line between CR LFs is shortened by itself, so that the "G91" after the
+// switch-over line stays in view.
+void TLogMemo::AppendShortened(std::u16string_view line) {
+    for (std::size_t from = 0;;) {
+        const std::size_t end = std::min(line.find(u"\r\n", from), line.size());
+        const std::u16string_view part = line.substr(from, end - from);
+        pending_.append(QStringView(part.data(), static_cast<qsizetype>(std::min(part.size(), LongestLineShown))));
+        if (part.size() > LongestLineShown) pending_.append(QChar(0x2026));
+        if (end == line.size()) return;
+        pending_.append(QLatin1String("\r\n"));
+        from = end + 2;
+    }
+}
+
+// However long the lines wait, those the box would let go as soon as they reach it are not
+// kept: the text after the last lineLimit_ line feeds still fills the box.
+void TLogMemo::DropPendingHead() {
+    qsizetype cut = 0;
+    for (qsizetype drop = pendingLines_ - lineLimit_; drop > 0; --drop)
+        cut = pending_.indexOf(QLatin1Char('\n'), cut) + 1;
+    pending_.remove(0, cut);
+    pendingLines_ = lineLimit_;
+    tail_ = true;
+}
+
+void TLogMemo::Flush() {
+    if (pending_.isEmpty()) return;
+    if (pendingLines_ > lineLimit_) DropPendingHead();
+    pending_.chop(1);
+    // The switch-over line carries the inserted "G91" after an inner CR LF.
+    pending_.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    QTextDocument* text = document();
+    if (pendingLines_ >= lineLimit_ && !text->isEmpty()) {
+        // Every line shown now would go: starting afresh costs less than cutting them.
+        clear();
+        tail_ = true;
+    }
+    appendPlainText(pending_);
+    pending_.clear();
+    pendingLines_ = 0;
+    // The document counts the lines as it shows them. The oldest beyond the limit are cut by
+    // position: a cursor that moves block by block (setMaximumBlockCount uses one) lays out
+    // every block it passes, which would cost more than converting the lines.
+    if (const int excess = text->blockCount() - lineLimit_; excess > 0) {
+        QTextCursor cut(text);
+        cut.setPosition(text->findBlockByNumber(excess).position(), QTextCursor::KeepAnchor);
+        cut.removeSelectedText();
+        tail_ = true;
+    }
+    if (tail_ && note_->isHidden()) ShowNote(true);
+}
+
+void TLogMemo::ClearLog() {
+    pending_.clear();
+    pendingLines_ = 0;
+    tail_ = false;
+    clear();
+    ShowNote(false);
+}
+
+void TLogMemo::ShowNote(bool shown) {
+    note_->setText(shown ? LogTailNote().arg(lineLimit_) : QString());
+    note_->setVisible(shown);
+    PlaceNote();
+}
+
+void TLogMemo::resizeEvent(QResizeEvent* event) {
+    QPlainTextEdit::resizeEvent(event);
+    PlaceNote();
+}
+
+// The strip stands above the text, as wide as it, beside the vertical scroll bar; the text
+// moves down by its height.
+void TLogMemo::PlaceNote() {
+    if (note_->isHidden()) {
+        setViewportMargins(0, 0, 0, 0);
+        return;
+    }
+    const QRect text = viewport()->geometry();
+    const int height = note_->heightForWidth(text.width());
+    setViewportMargins(0, height, 0, 0);
+    note_->setGeometry(text.left(), contentsRect().top(), text.width(), height);
+}
 
 TPelorin_Form1::TPelorin_Form1(QWidget* parent)
     : QMainWindow(parent), programEnd_([](int status) { QCoreApplication::exit(status); }) {
@@ -141,7 +251,7 @@ void TPelorin_Form1::BuildDesign() {
     btnAbort = Place<QPushButton>(Panel2, "btnAbort", {330, 48, 75, 73});
     btnAbort->setText(QStringLiteral("強制終了"));
 
-    Memo1 = Place<QPlainTextEdit>(form, "Memo1", {428, 2, 200, 300});
+    Memo1 = Place<TLogMemo>(form, "Memo1", {428, 2, 200, 300});
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -207,7 +317,7 @@ void TPelorin_Form1::DropFiles(const QString& path) {
     leditDir->setText(ToQString(selection_.WorkFolder));
     leditOrgFilename->setText(ToQString(selection_.SourceName));
     leditNcFilename->setText(ToQString(selection_.TargetName));
-    Memo1->clear();
+    Memo1->ClearLog();
     SetPointSize(Memo1, LogPointSize);
     bbtnStart->setEnabled(true);
 }
@@ -223,7 +333,8 @@ void TPelorin_Form1::bbtnStartClick() {
     // A second press during a run (served by the run's own input pump) is refused.
     if (run_->Running() || selection_.SourcePath.empty()) return;
     pump_.Restart();
-    pendingLog_.clear();
+    logShown_.start();
+    logWait_ = LogInterval;
     currentLine_ = 0;
     shownLine_ = -1;
     run_->Run(selection_.SourcePath, selection_.TargetPath);

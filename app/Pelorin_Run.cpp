@@ -4,8 +4,9 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMessageBox>
-#include <QPlainTextEdit>
 #include <QPushButton>
+
+#include <algorithm>
 
 #include "MessageDlg.h"
 #include "Pelorin_.h"
@@ -32,17 +33,9 @@ void TPelorin_Form1::ShowModelMessage(std::u16string_view text) {
     box.exec();
 }
 
-void TPelorin_Form1::LogCleared() {
-    pendingLog_.clear();
-    Memo1->clear();
-}
+void TPelorin_Form1::LogCleared() { Memo1->ClearLog(); }
 
-// Collected here and shown at the next pass: a widget update per line would cost more than
-// converting the line.
-void TPelorin_Form1::LineLogged(std::u16string_view line) {
-    pendingLog_.append(QStringView(line.data(), static_cast<qsizetype>(line.size())));
-    pendingLog_.append(QLatin1Char('\n'));
-}
+void TPelorin_Form1::LineLogged(std::u16string_view line) { Memo1->AddLine(line); }
 
 void TPelorin_Form1::ShowLineCount(std::int32_t total) { editAllNO->setText(QString::number(total)); }
 
@@ -58,22 +51,34 @@ void TPelorin_Form1::ShowAbortCaption(std::u16string_view caption) { btnAbort->s
 
 void TPelorin_Form1::FocusStartPosition() { editStartX->setFocus(); }
 
+// The counter follows every pass, the log only every LogInterval at most. A line costs the log
+// box about as much as its conversion, and of the lines that go by faster than anyone reads,
+// only those the box still holds at its next update need to reach it.
 void TPelorin_Form1::ProcessPendingInput() {
     if (!pump_.Due()) return;
-    FlushRunDisplay();
+    if (logShown_.hasExpired(logWait_)) {
+        FlushRunDisplay();
+    } else {
+        ShowLineCounter();
+    }
     QCoreApplication::processEvents();
 }
 
 void TPelorin_Form1::EndProgram(int status) { programEnd_(status); }
 
 void TPelorin_Form1::FlushRunDisplay() {
-    if (!pendingLog_.isEmpty()) {
-        pendingLog_.chop(1);
-        // The switch-over line carries the inserted "G91" after an inner CR LF.
-        pendingLog_.replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
-        Memo1->appendPlainText(pendingLog_);
-        pendingLog_.clear();
-    }
+    QElapsedTimer took;
+    took.start();
+    Memo1->Flush();
+    // Where an update takes long (the box starts afresh with LineLimit() lines when as many
+    // came since the last one), the next waits the longer: the log takes at most a fifth of
+    // the run's time.
+    logWait_ = std::max(LogInterval, 4 * took.elapsed());
+    logShown_.start();
+    ShowLineCounter();
+}
+
+void TPelorin_Form1::ShowLineCounter() {
     if (currentLine_ != shownLine_ && currentLine_ > 0) {
         editCurrentNO->setText(QString::number(currentLine_));
         shownLine_ = currentLine_;

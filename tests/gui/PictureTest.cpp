@@ -37,6 +37,13 @@ TEST(PictureTest, RendersTheWindowAndItsDialogs) {
     }
     EXPECT_TRUE(messageSaved);
     EXPECT_TRUE(Save(window, "window-converted.png"));
+    // The same run with room for two lines of the log: the note above them.
+    Child<TLogMemo>(window, "Memo1")->SetLineLimit(2);
+    {
+        ModalAnswers answers({"OK"});
+        Child<QPushButton>(window, "bbtnStart")->click();
+    }
+    EXPECT_TRUE(Save(window, "window-log-tail.png"));
     {
         ModalAnswers answers({"OK"}, [&](QWidget& box) { aboutSaved = Save(box, "about-box.png"); });
         window.ShowAbout();

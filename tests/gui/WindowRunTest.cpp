@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QTest>
 
@@ -11,6 +12,7 @@
 #include <filesystem>
 
 #include "Pelorin_.h"
+#include "RecordingView.h"
 #include "TempFolder.h"
 #include "WindowDriver.h"
 
@@ -76,6 +78,71 @@ TEST(WindowRunTest, ConvertsTheDroppedProgramIntoTheFileBesideIt) {
     EXPECT_EQ(answers.seen[0].buttons, std::vector<std::string>{"OK"});
     EXPECT_TRUE(answers.problems.empty());
     EXPECT_EQ(run.endedWith, NotEnded);
+}
+
+// A run longer than the log box holds: the box shows the last lines and says that it does,
+// while the saved program holds every line, as the run writes it without a window. The next
+// run starts with an empty box and no note; a refusal shows the last lines with the note
+// while it asks, and empties the box afterwards.
+TEST(WindowRunTest, TheLogOfALongRunShowsItsLastLinesWhileTheFileHoldsThemAll) {
+    std::string program = "G90G00X0Y0Z100.\r\n";
+    for (int i = 1; i <= 300; ++i)
+        program += std::string("G01X") + std::to_string(i) + ".Y" + std::to_string(i % 7) + ".\r\n";
+    WindowRun run(program);
+    auto* log = run.Control<TLogMemo>("Memo1");
+    log->SetLineLimit(50);
+    auto* note = run.Control<QLabel>("lblLogNote");
+    std::string logAsked;
+    bool noteAsked = false;
+    const auto look = [&](QWidget&) {
+        logAsked = run.Log();
+        noteAsked = note->isVisible();
+    };
+    {
+        ModalAnswers answers({"OK"}, look);
+        run.Start();
+        ASSERT_EQ(answers.seen.size(), 1u);
+        EXPECT_NE(answers.seen[0].text.find(Completion), std::string::npos);
+    }
+
+    TempFolder::Write(run.folder / "ALONE.NC", program);
+    RecordingView view;
+    ConversionRun alone(view);
+    ASSERT_EQ(alone.Run(run.folder.U16("ALONE.NC"), run.folder.U16("ALONE-G91.NC")), RunResult::Converted);
+    const std::string saved = run.Read("PART-G91.NC");
+    EXPECT_EQ(saved, run.Read("ALONE-G91.NC"));
+    std::vector<std::string> lines;
+    for (std::size_t at = 0, end; (end = saved.find("\r\n", at)) != std::string::npos; at = end + 2)
+        lines.push_back(saved.substr(at, end - at));
+    ASSERT_EQ(lines.size(), 302u);  // the switch-over line, G91 and the 300 moves
+    std::string tail;
+    for (std::size_t i = lines.size() - 50; i < lines.size(); ++i)
+        tail += lines[i] + (i + 1 < lines.size() ? "\n" : "");
+    EXPECT_EQ(run.Log(), tail);
+    EXPECT_EQ(logAsked, tail);
+    EXPECT_TRUE(noteAsked);
+    EXPECT_TRUE(note->isVisible());
+    EXPECT_NE(Text(note->text()).find(" 50 "), std::string::npos) << Text(note->text());
+
+    TempFolder::Write(run.folder / "PART.NC", TwoLines);
+    {
+        ModalAnswers answers({"OK"});
+        run.Start();
+    }
+    EXPECT_EQ(run.Log(), "G90G00X0Y0Z100.\nG91\nG01X10.000Y5.000\nG91G01X10.000");
+    EXPECT_FALSE(note->isVisible());
+
+    TempFolder::Write(run.folder / "PART.NC", program + "M06T2\r\n");
+    {
+        ModalAnswers answers({"OK"}, look);
+        run.Start();
+        ASSERT_EQ(answers.seen.size(), 1u);
+        EXPECT_NE(answers.seen[0].text.find("M06T2"), std::string::npos) << answers.seen[0].text;
+    }
+    EXPECT_EQ(logAsked, tail);
+    EXPECT_TRUE(noteAsked);
+    EXPECT_EQ(run.Log(), "");
+    EXPECT_FALSE(note->isVisible());
 }
 
 // A second start or another drop while a run is in progress would change what the run works

@@ -1,0 +1,261 @@
+// pelorin_bench_window: the main window converting a long CAM program, the way the operator
+// runs it: the program is dropped on the window, 実行 is pressed, and the completion message is
+// answered with OK as soon as it comes up. Runs on Qt's offscreen platform unless
+// QT_QPA_PLATFORM says otherwise.
+//
+//   pelorin_bench_window [--lines N] [--program FILE]
+//
+// Without --program it writes a generated program of N lines (default 1000000; see
+// CamProgram.h) as ASCII with CR LF into a temporary folder and removes the folder afterwards.
+// With --program it converts FILE as it is; the result goes beside it as TITLE-G91.EXT.
+//
+// Prints one figure a line, `name value unit`:
+//   lines                   source lines converted
+//   run_time                from the press of 実行 to the completion message
+//   longest_event_gap       the longest time the window went without an event-loop pass
+//                           during the run (a zero-interval timer records every pass)
+//   event_gaps_over_0.1s    how many times the window went longer than a tenth of a second
+//                           without a pass
+//   gap_before_first_line   from the press to the first pass: loading the source
+//   longest_gap_converting  the longest gap while the lines were being converted
+//   gap_after_last_line     from the last pass of the conversion to the completion message:
+//                           the read-back check and the save
+//   resident_before_run     the resident set with the window up and the program dropped
+//   peak_resident           the highest resident set of the process (VmHWM), the whole
+//                           window included; reset once the generated program is written
+//   log_lines_shown         lines the log widget holds at the end
+// Exit status: 0 converted, 1 the run did not complete, 2 usage error.
+
+#include <malloc.h>
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextEdit>
+#include <QTimer>
+
+#include <algorithm>
+#include <charconv>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+#include <system_error>
+#include <vector>
+
+#include "CamProgram.h"
+#include "Pelorin_.h"
+
+namespace {
+
+constexpr char Usage[] = "Usage: pelorin_bench_window [--lines N] [--program FILE]\n";
+constexpr char Completion[] = "変換データを作成しました。";
+constexpr std::size_t DefaultLines = 1000000;
+
+// A figure of /proc/self/status in bytes ("VmHWM", "VmRSS"); 0 when not there.
+long long StatusBytes(std::string_view key) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.size() > key.size() && line.compare(0, key.size(), key) == 0 && line[key.size()] == ':')
+            return std::atoll(line.c_str() + key.size() + 1) * 1024;
+    }
+    return 0;
+}
+
+// Lets the peak resident set start again from the present one, so that writing the program
+// does not count. False where the kernel does not allow it.
+bool ResetPeakResident() {
+    std::ofstream clear("/proc/self/clear_refs");
+    clear << "5";
+    clear.flush();
+    return static_cast<bool>(clear);
+}
+
+bool WriteProgram(const std::filesystem::path& path, std::size_t lineCount) {
+    const CamProgram program = MakeCamProgram(lineCount, DefaultCamSeed, CamHeader::ZWithOffset);
+    std::string bytes;
+    bytes.reserve(program.text.size() + 2 * program.lines.size());
+    for (const std::u16string_view line : program.lines) {
+        for (const char16_t c : line) bytes.push_back(static_cast<char>(c));
+        bytes += "\r\n";
+    }
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+    return static_cast<bool>(out.flush());
+}
+
+// A temporary folder of its own, removed with everything in it.
+struct TempFolder {
+    std::filesystem::path path;
+    TempFolder() {
+        std::string pattern = (std::filesystem::temp_directory_path() / "pelorin-bench-XXXXXX").string();
+        if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
+        path = pattern;
+    }
+    ~TempFolder() {
+        std::error_code ignored;
+        std::filesystem::remove_all(path, ignored);
+    }
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+};
+
+template <class T>
+T* Child(const QObject& parent, const char* name) {
+    T* child = parent.findChild<T*>(QString::fromLatin1(name));
+    if (!child) throw std::runtime_error(std::string("the window has no control ") + name);
+    return child;
+}
+
+// A pass of the event loop: when it came, and the line the window showed then.
+struct Pass {
+    qint64 nanoseconds;
+    int line;
+};
+
+std::string ModalText(QWidget& modal) {
+    if (auto* rich = modal.findChild<QTextEdit*>()) return rich->toPlainText().toStdString();
+    if (auto* plain = modal.findChild<QPlainTextEdit*>()) return plain->toPlainText().toStdString();
+    return modal.windowTitle().toStdString();
+}
+
+// Presses the modal's button with the caption; closes the modal when it has none.
+void Press(QWidget& modal, const QString& caption) {
+    for (QPushButton* button : modal.findChildren<QPushButton*>()) {
+        if (button->isVisible() && button->text().remove(QLatin1Char('&')) == caption) {
+            button->click();
+            return;
+        }
+    }
+    modal.close();
+}
+
+QtMessageHandler standardHandler = nullptr;
+
+// The offscreen platform says so for every window it cannot raise or resize by hints.
+void QuietAboutOffscreenLimits(QtMsgType type, const QMessageLogContext& context, const QString& message) {
+    if (message.startsWith(QLatin1String("This plugin does not support"))) return;
+    standardHandler(type, context, message);
+}
+
+double Seconds(qint64 nanoseconds) { return static_cast<double>(nanoseconds) / 1e9; }
+
+void Print(const char* name, double value, const char* unit) { std::printf("%s %.3f %s\n", name, value, unit); }
+
+}  // namespace
+
+int main(int argc, char** argv) {
+    std::size_t lineCount = DefaultLines;
+    std::filesystem::path program;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--lines" && i + 1 < argc) {
+            const std::string_view text = argv[++i];
+            const auto parsed = std::from_chars(text.data(), text.data() + text.size(), lineCount);
+            if (parsed.ec != std::errc() || parsed.ptr != text.data() + text.size() || lineCount < 16) {
+                std::fputs("pelorin_bench_window: --lines takes a whole number of at least 16\n", stderr);
+                return 2;
+            }
+        } else if (arg == "--program" && i + 1 < argc) {
+            program = argv[++i];
+        } else {
+            std::fputs(Usage, stderr);
+            return 2;
+        }
+    }
+
+    std::unique_ptr<TempFolder> folder;
+    if (program.empty()) {
+        folder = std::make_unique<TempFolder>();
+        program = folder->path / "CAM.NC";
+        if (!WriteProgram(program, lineCount)) {
+            std::fprintf(stderr, "pelorin_bench_window: cannot write %s\n", program.c_str());
+            return 1;
+        }
+        malloc_trim(0);
+    }
+    if (!ResetPeakResident()) std::fputs("pelorin_bench_window: the peak resident set was not reset\n", stderr);
+
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    standardHandler = qInstallMessageHandler(QuietAboutOffscreenLimits);
+    QApplication application(argc, argv);
+    TPelorin_Form1 window;
+    int endedWith = 0;
+    window.SetProgramEnd([&](int status) { endedWith = status; });
+    window.show();
+    QCoreApplication::processEvents();
+    window.DropFiles(QString::fromStdString(program.string()));
+    QCoreApplication::processEvents();
+
+    auto* start = Child<QPushButton>(window, "bbtnStart");
+    auto* current = Child<QLineEdit>(window, "editCurrentNO");
+    auto* log = Child<QPlainTextEdit>(window, "Memo1");
+
+    std::vector<Pass> passes;
+    passes.reserve(1 << 16);
+    const long long residentBeforeRun = StatusBytes("VmRSS");
+    qint64 completionAt = -1;
+    std::string message;
+    QElapsedTimer clock;
+    QTimer ticks;
+    QObject::connect(&ticks, &QTimer::timeout, [&] {
+        passes.push_back({clock.nsecsElapsed(), current->text().toInt()});
+        QWidget* modal = QApplication::activeModalWidget();
+        if (!modal || !modal->isVisible() || modal->property("answered").toBool()) return;
+        modal->setProperty("answered", true);
+        if (completionAt < 0) {
+            completionAt = clock.nsecsElapsed();
+            message = ModalText(*modal);
+        }
+        Press(*modal, QStringLiteral("OK"));
+    });
+    ticks.start(0);
+    clock.start();
+    start->click();
+    const qint64 end = clock.nsecsElapsed();
+    ticks.stop();
+
+    if (message.find(Completion) == std::string::npos || endedWith != 0) {
+        std::fprintf(stderr, "pelorin_bench_window: the run did not complete: %s\n", message.c_str());
+        return 1;
+    }
+
+    // The window shows no line at the pass before the first line, and the program's last line
+    // only once the run is over.
+    const int total = Child<QLineEdit>(window, "editAllNO")->text().toInt();
+    constexpr qint64 Tenth = 100'000'000;
+    qint64 longest = 0, converting = 0, previous = 0, lastConverting = -1;
+    int overATenth = 0;
+    for (const Pass& pass : passes) {
+        const qint64 gap = pass.nanoseconds - previous;
+        longest = std::max(longest, gap);
+        overATenth += gap > Tenth;
+        if (pass.line > 0 && pass.line < total) {
+            converting = std::max(converting, gap);
+            lastConverting = pass.nanoseconds;
+        }
+        previous = pass.nanoseconds;
+    }
+    longest = std::max(longest, end - previous);
+    overATenth += end - previous > Tenth;
+    const qint64 firstPass = passes.empty() ? end : passes.front().nanoseconds;
+
+    std::printf("lines %d lines\n", total);
+    Print("run_time", Seconds(completionAt), "s");
+    Print("longest_event_gap", Seconds(longest), "s");
+    std::printf("event_gaps_over_0.1s %d gaps\n", overATenth);
+    Print("gap_before_first_line", Seconds(firstPass), "s");
+    Print("longest_gap_converting", Seconds(converting), "s");
+    Print("gap_after_last_line", Seconds(lastConverting < 0 ? 0 : completionAt - lastConverting), "s");
+    Print("resident_before_run", static_cast<double>(residentBeforeRun) / 1e6, "MB");
+    Print("peak_resident", static_cast<double>(StatusBytes("VmHWM")) / 1e6, "MB");
+    std::printf("log_lines_shown %d lines\n", log->document()->blockCount());
+    return 0;
+}
