@@ -112,14 +112,8 @@ bool IsAsciiCompatible(const std::string& codePage) {
 
 // --- Reading ------------------------------------------------------------------------
 
-// A file's bytes, read in one piece into storage that is not cleared first.
-struct FileBytes {
-    std::unique_ptr<char[]> Data;
-    std::size_t Size = 0;
-    std::string_view View() const { return {Data.get(), Size}; }
-};
-
-bool ReadWholeFile(std::u16string_view path, FileBytes& bytes, int& error) {
+// Reads the whole file into bytes, made resident in one step before the read fills it.
+bool ReadWholeFile(std::u16string_view path, std::string& bytes, int& error) {
     const std::string name = Utf16ToUtf8(path);
     const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
     if (fd < 0) {
@@ -135,17 +129,14 @@ bool ReadWholeFile(std::u16string_view path, FileBytes& bytes, int& error) {
     // One byte more than the file's size, to see its end at once; a file that grows while it
     // is read gets more room.
     std::size_t capacity = (info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0) + 1;
-    bytes.Data = std::make_unique_for_overwrite<char[]>(capacity);
-    MakeResident(bytes.Data.get(), capacity);
-    bytes.Size = 0;
+    bytes.clear();
+    bytes.reserve(capacity);
+    MakeResident(bytes.data(), capacity);
+    bytes.resize(capacity);
+    std::size_t size = 0;
     while (true) {
-        if (bytes.Size == capacity) {
-            capacity *= 2;
-            auto larger = std::make_unique_for_overwrite<char[]>(capacity);
-            std::memcpy(larger.get(), bytes.Data.get(), bytes.Size);
-            bytes.Data = std::move(larger);
-        }
-        const ssize_t got = ::read(fd, bytes.Data.get() + bytes.Size, capacity - bytes.Size);
+        if (size == bytes.size()) bytes.resize(2 * bytes.size());
+        const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
         if (got < 0) {
             if (errno == EINTR) continue;
             error = errno;
@@ -153,10 +144,25 @@ bool ReadWholeFile(std::u16string_view path, FileBytes& bytes, int& error) {
             return false;
         }
         if (got == 0) break;
-        bytes.Size += static_cast<std::size_t>(got);
+        size += static_cast<std::size_t>(got);
     }
     ::close(fd);
+    bytes.resize(size);
     return true;
+}
+
+// Whether every byte of text is ASCII. In blocks of a fixed size, which the compiler turns
+// into vector code.
+bool AllAscii(std::string_view text) {
+    constexpr std::size_t Block = 64;
+    unsigned char high = 0;
+    std::size_t i = 0;
+    for (; i + Block <= text.size(); i += Block) {
+        for (std::size_t k = 0; k < Block; ++k) high |= static_cast<unsigned char>(text[i + k]);
+        if (high >= 0x80) return false;
+    }
+    for (; i < text.size(); ++i) high |= static_cast<unsigned char>(text[i]);
+    return high < 0x80;
 }
 
 // Splits text at CR LF, LF and CR; a break at the very end adds no empty line.
@@ -267,11 +273,11 @@ bool IsKnownCodePage(const std::string& codePage) {
 
 FileResult LoadTextLines(std::u16string_view path, const std::string& codePage, LineBuffer& lines) {
     lines.Clear();
-    FileBytes bytes;
+    std::string bytes;
     int error = 0;
     if (!ReadWholeFile(path, bytes, error)) return CannotOpen(path, error);
 
-    std::string_view body = bytes.View();
+    std::string_view body = bytes;
     auto undecodable = [&](std::size_t line, std::u16string_view encodingName) {
         lines.Clear();
         return Failure(u"ファイル " + std::u16string(path) + u" の " + LineNumberText(line) + u" 行目は " +
@@ -287,6 +293,11 @@ FileResult LoadTextLines(std::u16string_view path, const std::string& codePage, 
         if (utf8Mark) body.remove_prefix(3);
         const std::size_t nul = body.find('\0');
         if (nul != std::string_view::npos) return NotATextProgram(path, LineOfOffset(body, nul));
+        // Nearly every program: its bytes are its characters, and become its lines as they are.
+        if (!utf8Mark && AllAscii(body)) {
+            lines.AdoptAsciiText(std::move(bytes));
+            return {};
+        }
         CodePageConverter decoder("UTF-16LE", utf8Mark ? "UTF-8" : codePage.c_str());
         const std::size_t bad = DecodeByteLines(body, decoder, lines);
         if (bad != 0) return undecodable(bad, utf8Mark ? u"UTF-8" : Utf8ToUtf16(codePage));

@@ -36,6 +36,10 @@ public:
         bytes_.append(line);
         ends_.push_back(bytes_.size());
     }
+    // Takes an ASCII text, line breaks included, as the whole storage and splits it into lines
+    // at CR LF, LF and CR (a break at the very end adds no empty line): a program read from a
+    // file becomes its lines without a copy. The breaks stay in the storage between the lines.
+    void AdoptAsciiText(std::string&& text);
 
     // Line index in UTF-16, held in scratch.
     std::u16string_view Line(std::size_t index, std::u16string& scratch) const {
@@ -57,7 +61,7 @@ public:
         return true;
     }
     std::size_t Count() const { return ends_.size(); }
-    // Bytes the lines take, eight a line not counted.
+    // Bytes the lines take, eight a line not counted (with the breaks of an adopted text).
     std::size_t Bytes() const { return bytes_.size(); }
     bool Empty() const { return ends_.empty(); }
 
@@ -81,15 +85,23 @@ public:
 
 private:
     static constexpr std::uint64_t WideLine = std::uint64_t{1} << 63;
+    static constexpr int BreakShift = 61;
+    static constexpr std::uint64_t EndMask = (std::uint64_t{1} << BreakShift) - 1;
 
     bool IsWide(std::size_t index) const { return (ends_[index] & WideLine) != 0; }
     std::string_view Stored(std::size_t index) const {
-        const std::size_t start = index == 0 ? 0 : ends_[index - 1] & ~WideLine;
-        const std::size_t end = ends_[index] & ~WideLine;
+        std::size_t start = 0;
+        if (index > 0) {
+            const std::uint64_t before = ends_[index - 1];
+            start = (before & EndMask) + ((before >> BreakShift) & 3);
+        }
+        const std::size_t end = ends_[index] & EndMask;
         return std::string_view(bytes_).substr(start, end - start);
     }
 
     std::string bytes_;
-    // Where each line ends in bytes_; the top bit marks a line kept at two bytes a unit.
+    // Where each line ends in bytes_. The top bit marks a line kept at two bytes a unit; the
+    // two below it count the bytes of the line break after it that stay in bytes_ (an adopted
+    // text keeps its CR LF there).
     std::vector<std::uint64_t> ends_;
 };
