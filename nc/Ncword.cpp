@@ -10,6 +10,8 @@ constexpr int PackedMaxLength = 15;
 
 bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
+constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+
 template <typename Char>
 std::basic_string_view<Char> NumberTextIn(std::basic_string_view<Char> text, std::size_t at) {
     if (at == std::basic_string_view<Char>::npos || at + 1 >= text.size()) return {};
@@ -40,8 +42,6 @@ double NumberTextValue(std::u16string_view numberText) {
     // Nearly every word is a short decimal: its digits as an integer of at most 15 digits,
     // divided by a power of ten. Both are exact doubles, so the one rounding of the division
     // gives the correctly rounded value, the same as a full decimal conversion.
-    static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7,
-                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
     std::size_t k = 0;
     bool negative = false;
     if (k < numberText.size() && (numberText[k] == u'+' || numberText[k] == u'-')) negative = numberText[k++] == u'-';
@@ -113,6 +113,63 @@ std::int32_t qNcWord::AddNumber(double value, std::u16string_view numberText) {
 std::int32_t qNcWord::AddPackedNumber(double value, std::uint64_t packed) {
     AddEntry(value, packed, true);
     return TextCount();
+}
+
+// NumberTextAt, NumberTextValue and PackNumberText of a word in one pass over its characters:
+// each word of nearly every block is read this way, and three passes cost three times one.
+bool qNcWord::AddWordAt(std::u16string_view text, std::size_t at) {
+    if (at == std::u16string_view::npos || at + 1 >= text.size()) return false;
+    const std::size_t start = at + 1;
+    const char16_t first = text[start];
+    if (first == u'$') {
+        AddNumberText(text.substr(start));
+        return true;
+    }
+    std::size_t end = start;
+    bool negative = false;
+    std::uint64_t packed = 0;
+    int shift = 56;
+    if (first == u'+' || first == u'-') {
+        negative = first == u'-';
+        packed = std::uint64_t{negative ? 11u : 10u} << shift;
+        shift -= 4;
+        ++end;
+    } else if (!IsAsciiDigit(first) && first != u'.') {
+        return false;
+    }
+    std::uint64_t mantissa = 0;
+    int digits = 0, decimals = 0;
+    bool point = false;
+    for (; end < text.size(); ++end) {
+        const char16_t c = text[end];
+        std::uint64_t code;
+        if (IsAsciiDigit(c)) {
+            code = static_cast<std::uint64_t>(c - u'0');
+            mantissa = mantissa * 10 + code;
+            ++digits;
+            decimals += point;
+        } else if (c == u'.' && !point) {
+            code = 12;
+            point = true;
+        } else {
+            break;
+        }
+        if (shift >= 0) packed |= code << shift;
+        shift -= 4;
+    }
+    const std::u16string_view number = text.substr(start, end - start);
+    if (digits > PackedMaxLength || number.size() > PackedMaxLength) {
+        AddNumberText(number);
+        return true;
+    }
+    packed |= std::uint64_t{number.size()} << 60;
+    double value = 0.0;  // no digit: a lone sign or point
+    if (digits > 0) {
+        value = static_cast<double>(mantissa) / PowersOfTen[decimals];
+        if (negative) value = -value;
+    }
+    AddEntry(value, packed, true);
+    return true;
 }
 
 std::int32_t qNcWord::AddBlock(std::u16string_view text) {

@@ -118,6 +118,10 @@ public:
     // would for the equivalent text.
     // The entry of a cut number text (empty: the letter has no number here).
     std::int32_t AddNumberText(std::u16string_view numberText);
+    // The entry of the word whose letter stands at position at of text, as
+    // AddNumberText(NumberTextAt(text, at)) makes it; false, and no entry, when no number
+    // follows the letter (or at is npos).
+    bool AddWordAt(std::u16string_view text, std::size_t at);
     // The entry of a number text whose value the caller already knows to be value.
     std::int32_t AddNumber(double value, std::u16string_view numberText);
     // The same for a number text packed ahead (PackNumberText), such as a constant's.

@@ -9,10 +9,9 @@ constexpr int CoordinateDecimals = 3;
 // A letter the block does not name repeats the word's newest entry once the record holds
 // a block; before that there is nothing to carry and the word records an empty entry.
 void AddCarried(qNcWord& word, std::u16string_view text, const LetterIndex& letters, std::int32_t recordCount) {
-    const std::u16string_view number = NumberTextAt(text, letters.Find(word.Letter));
-    if (!number.empty())
-        word.AddNumberText(number);
-    else if (recordCount > 0)
+    if (word.AddWordAt(text, letters.Find(word.Letter)))
+        return;
+    if (recordCount > 0)
         word.RepeatLast();
     else
         word.AddNumberText({});
@@ -21,10 +20,9 @@ void AddCarried(qNcWord& word, std::u16string_view text, const LetterIndex& lett
 // An arc offset the block does not name is zero, written as "I0.000".
 void AddZeroed(qNcWord& word, std::u16string_view text, const LetterIndex& letters) {
     static constexpr std::uint64_t Zero = PackNumberText(u"0.000");
-    const std::u16string_view number = NumberTextAt(text, letters.Find(word.Letter));
-    if (!number.empty())
-        word.AddNumberText(number);
-    else if (word.TextCount() > 0)
+    if (word.AddWordAt(text, letters.Find(word.Letter)))
+        return;
+    if (word.TextCount() > 0)
         word.AddPackedNumber(0.0, Zero);
     else
         word.AddNumberText({});

@@ -145,3 +145,27 @@ TEST(NcWordTest, NumberValuesAgreeWithTheGeneralReaderBitForBit) {
         ASSERT_EQ(std::memcmp(&fast, &general, sizeof fast), 0) << Show(number) << " " << fast << " " << general;
     }
 }
+
+// Reading a word in one pass makes the entry that cutting its number text and reading that
+// makes: the same value to the bit, the same text, and no entry where no number follows.
+TEST(NcWordTest, AWordReadInOnePassMakesTheEntryOfItsNumberText) {
+    std::uint64_t seed = 777;
+    auto next = [&seed] { return (seed = seed * 6364136223846793005ULL + 1442695040888963407ULL) >> 33; };
+    const char16_t alphabet[] = u"0123456789.-+$Y ";
+    qNcWord onePass(u'X', 1), cut(u'X', 1);
+    for (int n = 0; n < 20000; ++n) {
+        std::u16string word = u"X";
+        const std::size_t length = next() % 22;
+        for (std::size_t k = 0; k < length; ++k) word.push_back(alphabet[next() % (k < 2 ? 16 : 11)]);
+        const std::u16string_view number = NumberTextAt(word, 0);
+        ASSERT_EQ(onePass.AddWordAt(word, 0), !number.empty()) << Show(word);
+        if (number.empty()) continue;
+        cut.AddNumberText(number);
+        const std::int32_t last = cut.TextCount() - 1;
+        ASSERT_EQ(onePass.TextCount(), cut.TextCount());
+        const double a = onePass.Get(last), b = cut.Get(last);
+        ASSERT_EQ(std::memcmp(&a, &b, sizeof a), 0) << Show(word) << " " << a << " " << b;
+        ASSERT_EQ(Show(onePass.GetText(last)), Show(cut.GetText(last))) << Show(word);
+    }
+    EXPECT_FALSE(onePass.AddWordAt(u"X", std::u16string_view::npos));
+}
