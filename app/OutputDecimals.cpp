@@ -42,24 +42,6 @@ bool NarrowHasParenthesis(std::string_view line) {
     return std::memchr(line.data(), '(', line.size()) != nullptr || std::memchr(line.data(), ')', line.size()) != nullptr;
 }
 
-// DecimalsOfCode of a narrow line without comments, in one pass with the look for them; -1
-// when the line holds a parenthesis.
-int DecimalsOfPlainNarrow(std::string_view line) {
-    std::size_t first[3] = {std::string_view::npos, std::string_view::npos, std::string_view::npos};
-    for (std::size_t at = line.size(); at-- > 0;) {
-        const char c = line[at];
-        if (c >= 'X' && c <= 'Z') first[c - 'X'] = at;
-        else if (c == '(' || c == ')') return -1;
-    }
-    int used = 0;
-    for (const std::size_t at : first) {
-        if (at == std::string_view::npos) continue;
-        const std::string_view number = NumberTextAt(line, at);
-        if (!number.empty() && number[0] != '$') used = std::max(used, DecimalsOfNumber(number));
-    }
-    return used;
-}
-
 struct Scan {
     SourceDecimals Decimals;
     std::int32_t EndState = NoComment;  // the comment state after the last line read
@@ -75,10 +57,9 @@ Scan ScanLines(const LineBuffer& lines, std::size_t first, std::size_t last, int
         // Nearly every line of a program is kept one byte a character and no comment starts or
         // ends in it.
         std::string_view narrow;
-        int plainNarrow = -1;
-        if (lines.NarrowLine(i, narrow) && (plainNarrow = DecimalsOfPlainNarrow(narrow)) >= 0) {
+        if (lines.NarrowLine(i, narrow) && !NarrowHasParenthesis(narrow)) {
             if (state == CommentClosed) state = NoComment;
-            if (state != CommentOpen) used = plainNarrow;
+            if (state != CommentOpen) used = DecimalsOfCode(narrow);
         } else if (const std::u16string_view line = lines.Line(i, lineBuffer); !HasParenthesis(line)) {
             if (state == CommentClosed) state = NoComment;
             if (state != CommentOpen) used = DecimalsOfCode(line);
