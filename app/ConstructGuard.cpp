@@ -108,7 +108,7 @@ std::u16string ConstructGuard::Check(const LineFacts& line) {
         for (char16_t axis : {u'X', u'Y', u'Z'}) {
             if (letters.HasLower(static_cast<char16_t>(axis - u'A' + u'a'))) return UnreadableAxis;
             const std::size_t at = letters.Find(axis);
-            if (at != std::u16string_view::npos && NumberTextAt(code, at).empty()) return UnreadableAxis;
+            if (at != std::u16string_view::npos && !HasNumberAt(code, at)) return UnreadableAxis;
         }
     }
 

@@ -45,6 +45,8 @@ std::u16string UpperAscii(std::u16string_view text) {
 // text itself, a stretch at its start or end, or, when neither, a stored copy.
 TextPool::Ref RefForPart(TextPool& pool, std::u16string_view part, std::u16string_view text, TextPool::Ref textRef) {
     if (part.empty()) return 0;
+    // A line without comments is all code: the part is the text itself.
+    if (part.data() == text.data() && part.size() == text.size()) return textRef;
     if (part.size() <= text.size()) {
         TextPool::Ref slice;
         if (text.substr(0, part.size()) == part && pool.TrySlice(textRef, 0, part.size(), slice)) return slice;

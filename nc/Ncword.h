@@ -16,13 +16,14 @@ class LetterIndex {
 public:
     explicit LetterIndex(std::u16string_view text) : text_(text) {
         if (text.size() >= Absent) return;  // beyond any line a program holds: plain searches
-        // Backwards, so that the first occurrence is the one that stays.
+        // Backwards, so that the first occurrence is the one that stays. Without a branch per
+        // character: letters and digits alternate too often for one to be guessed right. A
+        // character that is no upper-case letter is noted in the spare slot at the end.
         for (std::size_t i = text.size(); i-- > 0;) {
-            const char16_t c = text[i];
-            if (c >= u'A' && c <= u'Z')
-                first_[c - u'A'] = static_cast<std::uint32_t>(i);
-            else if (c >= u'a' && c <= u'z')
-                lower_ |= 1u << (c - u'a');
+            const unsigned upper = static_cast<unsigned>(text[i]) - u'A';
+            const unsigned lower = static_cast<unsigned>(text[i]) - u'a';
+            first_[upper < Letters ? upper : Letters] = static_cast<std::uint32_t>(i);
+            lower_ |= static_cast<std::uint32_t>(lower < Letters) << (lower & 31);
         }
     }
     // Position of the first occurrence of an upper-case letter, or npos.
@@ -45,11 +46,12 @@ public:
 
 private:
     static constexpr std::uint32_t Absent = 0xFFFFFFFF;
+    static constexpr unsigned Letters = 26;
     std::u16string_view text_;
-    std::array<std::uint32_t, 26> first_ = MakeAbsent();
+    std::array<std::uint32_t, Letters + 1> first_ = MakeAbsent();
     std::uint32_t lower_ = 0;
-    static constexpr std::array<std::uint32_t, 26> MakeAbsent() {
-        std::array<std::uint32_t, 26> a{};
+    static constexpr std::array<std::uint32_t, Letters + 1> MakeAbsent() {
+        std::array<std::uint32_t, Letters + 1> a{};
         a.fill(Absent);
         return a;
     }
@@ -61,6 +63,12 @@ private:
 std::u16string_view NumberTextAt(std::u16string_view text, std::size_t at);
 // The same for a text of one byte a character.
 std::string_view NumberTextAt(std::string_view text, std::size_t at);
+// Whether NumberTextAt(text, at) is not empty, told by the character after the letter alone.
+inline bool HasNumberAt(std::u16string_view text, std::size_t at) {
+    if (at == std::u16string_view::npos || at + 1 >= text.size()) return false;
+    const char16_t first = text[at + 1];
+    return (first >= u'0' && first <= u'9') || first == u'+' || first == u'-' || first == u'.' || first == u'$';
+}
 // The same for the first word of letter in text. A slice of text.
 inline std::u16string_view ScanNumberText(std::u16string_view text, char16_t letter) {
     return NumberTextAt(text, text.find(letter));

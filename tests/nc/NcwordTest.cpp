@@ -147,7 +147,8 @@ TEST(NcWordTest, NumberValuesAgreeWithTheGeneralReaderBitForBit) {
 }
 
 // Reading a word in one pass makes the entry that cutting its number text and reading that
-// makes: the same value to the bit, the same text, and no entry where no number follows.
+// makes: the same value to the bit, the same text, and no entry where no number follows, as
+// HasNumberAt tells ahead.
 TEST(NcWordTest, AWordReadInOnePassMakesTheEntryOfItsNumberText) {
     std::uint64_t seed = 777;
     auto next = [&seed] { return (seed = seed * 6364136223846793005ULL + 1442695040888963407ULL) >> 33; };
@@ -158,6 +159,7 @@ TEST(NcWordTest, AWordReadInOnePassMakesTheEntryOfItsNumberText) {
         const std::size_t length = next() % 22;
         for (std::size_t k = 0; k < length; ++k) word.push_back(alphabet[next() % (k < 2 ? 16 : 11)]);
         const std::u16string_view number = NumberTextAt(word, 0);
+        ASSERT_EQ(HasNumberAt(word, 0), !number.empty()) << Show(word);
         ASSERT_EQ(onePass.AddWordAt(word, 0), !number.empty()) << Show(word);
         if (number.empty()) continue;
         cut.AddNumberText(number);
@@ -168,4 +170,5 @@ TEST(NcWordTest, AWordReadInOnePassMakesTheEntryOfItsNumberText) {
         ASSERT_EQ(Show(onePass.GetText(last)), Show(cut.GetText(last))) << Show(word);
     }
     EXPECT_FALSE(onePass.AddWordAt(u"X", std::u16string_view::npos));
+    EXPECT_FALSE(HasNumberAt(u"X", std::u16string_view::npos));
 }
