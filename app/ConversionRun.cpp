@@ -146,6 +146,10 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
     // Half a unit of the last decimal; where a fixed count rounds the program's own
     // coordinates, the switch-over line keeps its own and may stand up to half a unit more off.
     check.Allowed = 0.5 * std::pow(10.0, -decimals_) * (roundsSource_ ? 2 : 1);
+    check.Decimals = decimals_;
+    // Where no one reads the log as it is made, the check's thread writes out the plain
+    // lines it is given anyway: the conversion's own thread does the less.
+    checkWritesPlainLines_ = !keepLog_ && !view_.ShowsLog();
     output_ = std::make_unique<TextFileWriter>(targetPath, codePage_);
     check_ = std::make_unique<BackgroundCheck>(check, [this](std::u16string_view entry) { output_->Add(entry); });
 
@@ -219,6 +223,8 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
     const bool hz = !dwell && CodeNamesAxis(letters, u'Z');
     const std::int32_t mode = TruncateToInt(model_.DistanceGroup.Get(h));
 
+    bool writtenByCheck = false;
+
     LineFacts facts;
     facts.Number = currentLine_;
     facts.Code = code;
@@ -240,7 +246,11 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
             return LineOutcome::Refused;
         }
         if (plain) {
-            RewritePlainLine(line, letters, {hx, hy, hz});
+            MakePlainRewrite(letters, {hx, hy, hz});
+            // The line goes to the check as it is, to be written there, unless its text is
+            // wanted here or its G90 is still to be replaced.
+            writtenByCheck = checkWritesPlainLines_ && !letters.Contains(u"G90");
+            if (!writtenByCheck) WritePlainRewrite(out_, line, rewrite_, decimals_);
         } else {
             out_.assign(line);
             if (hx) RewriteAxisWord(model_.XWord, 0, h, stateBefore);
@@ -279,6 +289,10 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
         return LineOutcome::Refused;
     }
 
+    if (writtenByCheck) {
+        check_->AddRewrite(line, rewrite_, cx, cy, cz);
+        return LineOutcome::Logged;
+    }
     if (keepLog_) log_.Append(out_);
     view_.LineLogged(out_);
     check_->Add(out_, cx, cy, cz);
@@ -294,31 +308,14 @@ bool ConversionRun::Quantize(std::int32_t h) {
 }
 
 // In a line without comments the word the model read for an axis is the axis letter's first
-// occurrence and its number: each is replaced where it stands, in one pass over the line.
-void ConversionRun::RewritePlainLine(std::u16string_view line, const LetterIndex& letters, std::array<bool, 3> named) {
+// occurrence and its number: each is replaced where it stands, in one pass over the line
+// (WritePlainRewrite). Made in place in a member: a rewrite returned by value would be copied
+// as soon as it was stored.
+void ConversionRun::MakePlainRewrite(const LetterIndex& letters, std::array<bool, 3> named) {
     static constexpr char16_t Axes[] = {u'X', u'Y', u'Z'};
-    struct Word {
-        std::size_t At, Length;
-        std::size_t Axis;
-    } words[3];
-    std::size_t count = 0;
-    for (std::size_t a = 0; a < 3; ++a) {
-        if (!named[a]) continue;
-        const std::size_t at = letters.Find(Axes[a]);
-        words[count++] = {at, 1 + NumberTextAt(line, at).size(), a};
-    }
-    // At most three words: put them in the order they stand.
-    for (std::size_t k = 1; k < count; ++k)
-        for (std::size_t j = k; j > 0 && words[j].At < words[j - 1].At; --j) std::swap(words[j], words[j - 1]);
-    out_.clear();
-    std::size_t from = 0;
-    for (std::size_t k = 0; k < count; ++k) {
-        out_.append(line.substr(from, words[k].At - from));
-        out_.push_back(Axes[words[k].Axis]);
-        AppendUnitsText(out_, units_[words[k].Axis] - previousUnits_[words[k].Axis], decimals_);
-        from = words[k].At + words[k].Length;
-    }
-    out_.append(line.substr(from));
+    rewrite_.Count = 0;
+    for (std::size_t a = 0; a < 3; ++a)
+        if (named[a]) AddIncrement(rewrite_, letters.Find(Axes[a]), a, units_[a] - previousUnits_[a]);
 }
 
 void ConversionRun::RewriteAxisWord(const qNcWord& word, std::int32_t axis, std::int32_t h, std::int32_t stateBefore) {

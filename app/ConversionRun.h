@@ -11,6 +11,7 @@
 #include "ConstructGuard.h"
 #include "LineBuffer.h"
 #include "OutputCheck.h"
+#include "PlainRewrite.h"
 #include "Ncgeometry.h"
 #include "RunView.h"
 #include "TextFile.h"
@@ -67,7 +68,7 @@ private:
     void ChooseDecimals();
     LineOutcome ConvertLine(std::int32_t index, std::u16string_view line);
     bool Quantize(std::int32_t h);
-    void RewritePlainLine(std::u16string_view line, const LetterIndex& letters, std::array<bool, 3> named);
+    void MakePlainRewrite(const LetterIndex& letters, std::array<bool, 3> named);
     void RewriteAxisWord(const qNcWord& word, std::int32_t axis, std::int32_t h, std::int32_t stateBefore);
     void ReplaceInCode(std::u16string_view part, std::u16string_view replacement, std::int32_t stateBefore);
     void Refuse(std::u16string_view text);
@@ -80,6 +81,8 @@ private:
     LineBuffer source_;
     LineBuffer log_;
     bool keepLog_ = false;
+    // Whether plain lines are written out on the check's thread rather than here.
+    bool checkWritesPlainLines_ = false;
     std::string codePage_;
     ConstructGuard guard_;
     int askedDecimals_ = 0;
@@ -105,4 +108,6 @@ private:
     std::u16string code_;
     std::u16string word_;
     std::u16string replacement_;
+    // The increments of the line being written, when it has no comment.
+    PlainRewrite rewrite_;
 };

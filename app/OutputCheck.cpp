@@ -70,6 +70,14 @@ void BackgroundCheck::Add(std::u16string_view entry, double x, double y, double 
     if (filling_.Ends.size() == BatchLines) Hand(false);
 }
 
+void BackgroundCheck::AddRewrite(std::u16string_view line, const PlainRewrite& rewrite, double x, double y, double z) {
+    filling_.Text.append(line);
+    filling_.Ends.push_back(filling_.Text.size() | Rewritten);
+    filling_.Positions.insert(filling_.Positions.end(), {x, y, z});
+    filling_.Rewrites.push_back(rewrite);
+    if (filling_.Ends.size() == BatchLines) Hand(false);
+}
+
 void BackgroundCheck::Hand(bool last) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return queue_.size() < MostBatchesWaiting || finished_; });
@@ -86,6 +94,7 @@ void BackgroundCheck::Hand(bool last) {
     filling_.Text.clear();
     filling_.Ends.clear();
     filling_.Positions.clear();
+    filling_.Rewrites.clear();
     if (last) done_ = true;
     changed_.notify_all();
 }
@@ -100,6 +109,7 @@ OutputDifference BackgroundCheck::Finish() {
 void BackgroundCheck::Work(const CheckSettings& settings) {
     OutputChecker checker(settings);
     bool agrees = true;
+    std::u16string written;
     while (true) {
         Batch batch;
         {
@@ -111,11 +121,17 @@ void BackgroundCheck::Work(const CheckSettings& settings) {
         }
         changed_.notify_all();
         std::size_t start = 0;
+        std::size_t rewrites = 0;
         for (std::size_t i = 0; agrees && i < batch.Ends.size(); ++i) {
-            const std::u16string_view entry = std::u16string_view(batch.Text).substr(start, batch.Ends[i] - start);
+            const std::size_t end = batch.Ends[i] & ~Rewritten;
+            std::u16string_view entry = std::u16string_view(batch.Text).substr(start, end - start);
+            if ((batch.Ends[i] & Rewritten) != 0) {
+                WritePlainRewrite(written, entry, batch.Rewrites[rewrites++], settings.Decimals);
+                entry = written;
+            }
             agrees = checker.Add(entry, batch.Positions[3 * i], batch.Positions[3 * i + 1], batch.Positions[3 * i + 2]);
             if (agrees && written_) written_(entry);
-            start = batch.Ends[i];
+            start = end;
         }
         std::lock_guard lock(mutex_);
         spare_.push_back(std::move(batch));

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "LineBuffer.h"
+#include "PlainRewrite.h"
 #include "Ncgeometry.h"
 #include "Services.h"
 
@@ -30,6 +31,8 @@ struct CheckSettings {
     // How far a converted position may stand from the source's: half a unit of the output's
     // last decimal, plus what a fixed decimal count rounded off the switch-over line.
     double Allowed = 0.0005;
+    // Decimals of the increments in the lines the check writes out itself (AddRewrite).
+    int Decimals = 3;
 };
 
 // Reads the output one entry (one source line) at a time. Its model keeps no more history
@@ -66,15 +69,19 @@ public:
     BackgroundCheck& operator=(const BackgroundCheck&) = delete;
 
     void Add(std::u16string_view entry, double x, double y, double z);
+    // An entry the thread writes out itself: line with the rewrite applied (WritePlainRewrite).
+    void AddRewrite(std::u16string_view line, const PlainRewrite& rewrite, double x, double y, double z);
     // Waits for the thread to read everything given to it and returns what it found.
     OutputDifference Finish();
 
 private:
     struct Batch {
         std::u16string Text;
-        std::vector<std::size_t> Ends;
+        std::vector<std::size_t> Ends;  // the top bit marks an entry to write out with a rewrite
         std::vector<double> Positions;  // x, y, z after each entry
+        std::vector<PlainRewrite> Rewrites;  // of the marked entries, in order
     };
+    static constexpr std::size_t Rewritten = std::size_t{1} << (8 * sizeof(std::size_t) - 1);
     void Hand(bool last);
     void Work(const CheckSettings& settings);
 

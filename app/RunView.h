@@ -15,6 +15,8 @@ public:
     // The log: emptied at the start of a run and after a refusal, one entry per source line.
     virtual void LogCleared() {}
     virtual void LineLogged(std::u16string_view /*line*/) {}
+    // Whether the view reads the logged lines; one that does not may not be given all of them.
+    virtual bool ShowsLog() const { return true; }
     virtual void ShowLineCount(std::int32_t /*total*/) {}
     virtual void ShowCurrentLine(std::int32_t /*number*/) {}
     // The position at which the program switched to incremental, as "X0.000", "Y0.000", "Z100.000".

@@ -17,6 +17,8 @@ public:
     void EndFile();
     int EndedWith() const { return endedWith_; }
 
+    // The converted lines go to the file only.
+    bool ShowsLog() const override { return false; }
     void ShowLineCount(std::int32_t total) override { total_ = total; }
     void ShowCurrentLine(std::int32_t number) override;
     int ShowMessageText(std::u16string_view text, int mode) override;

@@ -222,7 +222,8 @@ TEST(G91SafetyTest, TheReadBackFiresOnACorruptedOutputOnly) {
     }
 }
 
-// Real programs from other people either convert or are refused with a named line.
+// Real programs from other people either convert or are refused with a named line. Those
+// that convert give the same file whether the check writes the plain lines out or not.
 TEST(G91SafetyTest, RealProgramsConvertOrAreRefusedWithALine) {
     const std::filesystem::path corpus = PELORIN_CORPUS_DIR;
     if (!std::filesystem::is_directory(corpus)) GTEST_SKIP() << "no corpus of real programs beside the project";
@@ -236,6 +237,12 @@ TEST(G91SafetyTest, RealProgramsConvertOrAreRefusedWithALine) {
         const RunResult result = run.Run(folder.U16("P.NC"), folder.U16("P-G91.NC"));
         const std::string name = entry.path().filename().string();
         if (result == RunResult::Converted) {
+            RecordingView quiet;
+            quiet.ReadsLog = false;
+            ConversionRun alone(quiet);
+            alone.SetCodePage("UTF-8");
+            ASSERT_EQ(alone.Run(folder.U16("P.NC"), folder.U16("Q-G91.NC")), RunResult::Converted) << name;
+            EXPECT_EQ(TempFolder::Read(folder / "Q-G91.NC"), TempFolder::Read(folder / "P-G91.NC")) << name;
             std::printf("converts: %s\n", name.c_str());
             continue;
         }

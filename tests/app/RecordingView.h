@@ -18,9 +18,12 @@ public:
     std::int32_t LineCount = -1;
     int Answer = 1;  // the button pressed for every message
     std::function<void()> OnPendingInput;
+    // False: the view says it does not read the log, and the run may leave lines out of it.
+    bool ReadsLog = true;
 
     void LogCleared() override { Log.clear(); }
     void LineLogged(std::u16string_view line) override { Log.push_back(Utf16ToUtf8(line)); }
+    bool ShowsLog() const override { return ReadsLog; }
     void ShowLineCount(std::int32_t total) override { LineCount = total; }
     void ShowStartPosition(std::u16string_view x, std::u16string_view y, std::u16string_view z) override {
         StartX = Utf16ToUtf8(x), StartY = Utf16ToUtf8(y), StartZ = Utf16ToUtf8(z);

@@ -25,13 +25,25 @@ std::vector<std::string> Lines(const std::string& text) {
 
 class RunGoldenTest : public testing::TestWithParam<const char*> {};
 
+void ConvertAndCompare(const char* name, bool readsLog);
+
+// Each program twice: for a view that reads the log, which gets every converted line, and
+// for one that does not, for which the check writes the plain lines out.
 TEST_P(RunGoldenTest, ConvertsAsExpected) {
-    const std::filesystem::path dir = Cases / GetParam();
+    for (const bool readsLog : {true, false}) {
+        SCOPED_TRACE(readsLog ? "view reads the log" : "view reads no log");
+        ConvertAndCompare(GetParam(), readsLog);
+    }
+}
+
+void ConvertAndCompare(const char* name, bool readsLog) {
+    const std::filesystem::path dir = Cases / name;
     TempFolder folder;
     TempFolder::Write(folder / "input.nc", TempFolder::Read(dir / "input.nc"));
     const std::u16string target = folder.U16("input-G91.nc");
 
     RecordingView view;
+    view.ReadsLog = readsLog;
     ConversionRun run(view);
     const RunResult result = run.Run(folder.U16("input.nc"), target);
 

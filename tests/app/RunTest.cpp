@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -183,4 +185,36 @@ TEST_F(RunFixture, AnotherCodePageReadsAndWritesInIt) {
     run.SetCodePage("ISO-8859-1");
     ASSERT_EQ(Convert("(caf\xE9)\r\nG90G00X0Y0Z10.\r\nG01X1.\r\n"), RunResult::Converted);
     EXPECT_EQ(Target(), "(caf\xE9)\r\nG90G00X0Y0Z10.\r\nG91\r\nG01X1.000\r\n");
+}
+
+// Where the view reads no log, the check writes out the plain lines itself: the saved file is
+// the one a view that reads the log gets, byte for byte, with the words in any order, one to
+// three axes a line, G90 to replace, comments, and a decimal count of its own.
+TEST_F(RunFixture, ThePlainLinesTheCheckWritesOutAreTheLinesTheRunWrites) {
+    std::string program = "%\r\nO0001(TEST)\r\nG90G54G17G21\r\nG00X0Y0\r\nG43Z50.H01\r\n";
+    const char* shapes[] = {"G01X%.3fY%.3fZ%.3f", "Y%.3fX%.3fZ%.3f", "Z%.3fX%.3f", "X%.3f", "N10Y%.3fF1200",
+                            "G90X%.3f",         "X%.3f(PASS)",     "G02X%.3fY%.3fI1.J-2.", "G01  X%.3f  Y%.3f"};
+    for (int i = 0; i < 400; ++i) {
+        char line[96];
+        const double a = (i * 37 % 201 - 100) / 7.0, b = (i * 53 % 173 - 86) / 3.0, c = -(i % 11) / 9.0;
+        std::snprintf(line, sizeof line, shapes[i % std::size(shapes)], a, b, c);
+        program += std::string(line) + "\r\n";
+    }
+    program += "G91G28Z0.\r\nM30\r\n%\r\n";
+
+    for (const int decimals : {0, 5}) {
+        SCOPED_TRACE(decimals);
+        run.SetDecimals(decimals);
+        view = RecordingView{};
+        ASSERT_EQ(Convert(program), RunResult::Converted);
+        const std::string logged = Target();
+
+        RecordingView quiet;
+        quiet.ReadsLog = false;
+        ConversionRun alone(quiet);
+        alone.SetDecimals(decimals);
+        ASSERT_EQ(alone.Run(folder.U16("PART.NC"), folder.U16("ALONE-G91.NC")), RunResult::Converted);
+        EXPECT_EQ(TempFolder::Read(folder / "ALONE-G91.NC"), logged);
+        EXPECT_TRUE(quiet.Log.size() < view.Log.size());
+    }
 }
