@@ -19,12 +19,16 @@ public:
         // Backwards, so that the first occurrence is the one that stays. Without a branch per
         // character: letters and digits alternate too often for one to be guessed right. A
         // character that is no upper-case letter is noted in the spare slot at the end.
+        // The lower-case set is gathered in a local: as a member it would be read back from
+        // memory after every store to first_, which might have changed it.
+        std::uint32_t lowerSeen = 0;
         for (std::size_t i = text.size(); i-- > 0;) {
             const unsigned upper = static_cast<unsigned>(text[i]) - u'A';
             const unsigned lower = static_cast<unsigned>(text[i]) - u'a';
             first_[upper < Letters ? upper : Letters] = static_cast<std::uint32_t>(i);
-            lower_ |= static_cast<std::uint32_t>(lower < Letters) << (lower & 31);
+            lowerSeen |= static_cast<std::uint32_t>(lower < Letters) << (lower & 31);
         }
+        lower_ = lowerSeen;
     }
     // Position of the first occurrence of an upper-case letter, or npos.
     std::size_t Find(char16_t letter) const {
