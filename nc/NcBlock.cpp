@@ -94,16 +94,19 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
     }
 
     // The working text, rewritten below for blocks that must not be taken literally.
+    // The index is pointed to, not copied: a copy would read it back right after the stores
+    // that made it.
     std::u16string_view line = code;
-    LetterIndex letters = codeLetters;
+    const LetterIndex* letters = &codeLetters;
     auto rewriteAs = [&](std::u16string_view rewritten) {
         line = rewritten;
-        letters = LetterIndex(line);
+        rewrittenLetters_ = LetterIndex(line);
+        letters = &rewrittenLetters_;
     };
 
     // Dwell: the X of G04 is a time in seconds, never a coordinate. "G4" also matches G40 to
     // G49, so the G codes decide.
-    if ((letters.Contains(u"G04") || letters.Contains(u"G4")) && letters.Has(u'X') && NonModalCodeOf(line) == 4) {
+    if ((letters->Contains(u"G04") || letters->Contains(u"G4")) && letters->Has(u'X') && NonModalCodeOf(line) == 4) {
         const std::int32_t milliseconds = TruncateToInt(TextToDoubleAfter(line, u"X") * 1000.0);
         lineBuffer_.assign(u"G04P");
         lineBuffer_.append(IntToText(milliseconds, 1));
@@ -112,9 +115,9 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
 
     // Reference return: the intermediate point is dropped, so the block names no axis. Its G
     // codes stay: in 'G91G28Z0.' the G91 holds for the blocks after it as well.
-    if (letters.Contains(u"G28")) {
+    if (letters->Contains(u"G28")) {
         scratch_.clear();
-        for (std::size_t at = letters.Find(u'G'); at != std::u16string_view::npos; at = line.find(u'G', at + 1)) {
+        for (std::size_t at = letters->Find(u'G'); at != std::u16string_view::npos; at = line.find(u'G', at + 1)) {
             const std::u16string_view number = NumberTextAt(line, at);
             if (number.empty()) continue;
             scratch_.push_back(u'G');
@@ -125,7 +128,7 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
     }
 
     // Tool change: the machine goes to the start position, and the statistics start over.
-    if (letters.Contains(u"M06") || letters.Contains(u"M6")) {
+    if (letters->Contains(u"M06") || letters->Contains(u"M6")) {
         scratch_.assign(line);
         scratch_.push_back(u'X');
         AppendFloatText(scratch_, StartX, CoordinateDecimals);
@@ -140,10 +143,10 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
         ClearTimes();
     }
 
-    qNcXYZIJK::AddBlock(line, letters);
-    qNcTool::AddBlock(line, letters);
-    qNcFeed::AddBlock(line, letters);
-    qNcGCode::AddBlock(line, letters);
+    qNcXYZIJK::AddBlock(line, *letters);
+    qNcTool::AddBlock(line, *letters);
+    qNcFeed::AddBlock(line, *letters);
+    qNcGCode::AddBlock(line, *letters);
 
     const std::int32_t motion = TruncateToInt(MotionGroup.Get(MotionGroup.Count() - 1));
     const std::int32_t plane = TruncateToInt(PlaneGroup.Get(PlaneGroup.Count() - 1));
@@ -162,9 +165,9 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
     // Absolute position. In G90 an axis the block does not name keeps the value of the last
     // word that named it, whatever that block's distance mode was.
     if (distance == 91) {
-        XList.Add(GetX(n - 1) + (letters.Has(u'X') ? GetXWord(n) : 0.0));
-        YList.Add(GetY(n - 1) + (letters.Has(u'Y') ? GetYWord(n) : 0.0));
-        ZList.Add(GetZ(n - 1) + (letters.Has(u'Z') ? GetZWord(n) : 0.0));
+        XList.Add(GetX(n - 1) + (letters->Has(u'X') ? GetXWord(n) : 0.0));
+        YList.Add(GetY(n - 1) + (letters->Has(u'Y') ? GetYWord(n) : 0.0));
+        ZList.Add(GetZ(n - 1) + (letters->Has(u'Z') ? GetZWord(n) : 0.0));
     } else {
         XList.Add(GetXWord(n));
         YList.Add(GetYWord(n));

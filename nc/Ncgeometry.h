@@ -139,4 +139,7 @@ private:
     std::u16string scratch_;
     std::u16string codeBuffer_;
     std::u16string commentBuffer_;
+    // The letters of a block rewritten before it is interpreted (a dwell, a reference return,
+    // a tool change).
+    LetterIndex rewrittenLetters_{std::u16string_view()};
 };
