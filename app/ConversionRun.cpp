@@ -257,7 +257,7 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
             if (hy) RewriteAxisWord(model_.YWord, 1, h, stateBefore);
             if (hz) RewriteAxisWord(model_.ZWord, 2, h, stateBefore);
         }
-        previousUnits_ = units_;
+        KeepUnits();
     } else {
         out_.assign(line);
     }
@@ -276,7 +276,7 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
                 RefuseLine(currentLine_, line, PositionOutOfRange);
                 return LineOutcome::Refused;
             }
-            previousUnits_ = units_;
+            KeepUnits();
             converting_ = true;
             guard_.SwitchOver();
             out_.append(SwitchOverLine);
@@ -303,8 +303,9 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
 // differences of these, so that however long the program, the written increments add up to
 // the rounded absolute position and never drift from it.
 bool ConversionRun::Quantize(std::int32_t h) {
-    return RoundToUnits(model_.GetX(h), decimals_, units_[0]) && RoundToUnits(model_.GetY(h), decimals_, units_[1]) &&
-           RoundToUnits(model_.GetZ(h), decimals_, units_[2]);
+    std::array<std::int64_t, 3>& units = Units();
+    return RoundToUnits(model_.GetX(h), decimals_, units[0]) && RoundToUnits(model_.GetY(h), decimals_, units[1]) &&
+           RoundToUnits(model_.GetZ(h), decimals_, units[2]);
 }
 
 // In a line without comments the word the model read for an axis is the axis letter's first
@@ -315,7 +316,7 @@ void ConversionRun::MakePlainRewrite(const LetterIndex& letters, std::array<bool
     static constexpr char16_t Axes[] = {u'X', u'Y', u'Z'};
     rewrite_.Count = 0;
     for (std::size_t a = 0; a < 3; ++a)
-        if (named[a]) AddIncrement(rewrite_, letters.Find(Axes[a]), a, units_[a] - previousUnits_[a]);
+        if (named[a]) AddIncrement(rewrite_, letters.Find(Axes[a]), a, Units()[a] - PreviousUnits()[a]);
 }
 
 void ConversionRun::RewriteAxisWord(const qNcWord& word, std::int32_t axis, std::int32_t h, std::int32_t stateBefore) {
@@ -324,7 +325,7 @@ void ConversionRun::RewriteAxisWord(const qNcWord& word, std::int32_t axis, std:
     if (word_.empty()) return;
     const auto a = static_cast<std::size_t>(axis);
     replacement_.assign(1, word.Letter);
-    AppendUnitsText(replacement_, units_[a] - previousUnits_[a], decimals_);
+    AppendUnitsText(replacement_, Units()[a] - PreviousUnits()[a], decimals_);
     ReplaceInCode(word_, replacement_, stateBefore);
 }
 

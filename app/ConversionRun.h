@@ -87,9 +87,14 @@ private:
     ConstructGuard guard_;
     int askedDecimals_ = 0;
     int decimals_ = 3;
-    // The absolute position after the previous block and now, in units of the last decimal.
-    std::array<std::int64_t, 3> previousUnits_{};
-    std::array<std::int64_t, 3> units_{};
+    // The absolute position after the previous block and now, in units of the last decimal:
+    // two arrays that change roles once a line is written (KeepUnits), as a copy would read
+    // the position back right after the stores that made it.
+    std::array<std::array<std::int64_t, 3>, 2> unitsOf_{};
+    std::size_t now_ = 0;
+    std::array<std::int64_t, 3>& Units() { return unitsOf_[now_]; }
+    const std::array<std::int64_t, 3>& PreviousUnits() const { return unitsOf_[now_ ^ 1]; }
+    void KeepUnits() { now_ ^= 1; }
     // Whether a fixed decimal count rounds the program's own coordinates.
     bool roundsSource_ = false;
     // Reads the output back and hands it on to the save, as it is written.
