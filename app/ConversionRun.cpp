@@ -216,7 +216,11 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
     const std::int32_t stateBefore = model_.GetCommentState(h - 1);
     const bool plain = !HasParenthesis(line) && stateBefore != CommentOpen;
     const std::u16string_view code = plain ? line : CodeOfLine(line, stateBefore, code_);
-    const LetterIndex letters(code);
+    // A code the model was given as it stands has been indexed there already.
+    const LetterIndex& modelLetters = model_.CodeLetters();
+    const bool sameCode = modelLetters.Text().data() == code.data() && modelLetters.Text().size() == code.size();
+    if (!sameCode) codeLetters_.Index(code);
+    const LetterIndex& letters = sameCode ? modelLetters : codeLetters_;
     const bool dwell = CodeIsDwell(code, letters);
     const bool hx = !dwell && CodeNamesAxis(letters, u'X');
     const bool hy = !dwell && CodeNamesAxis(letters, u'Y');

@@ -115,4 +115,6 @@ private:
     std::u16string replacement_;
     // The increments of the line being written, when it has no comment.
     PlainRewrite rewrite_;
+    // The letters of a line's code where the model's are not those of the same text.
+    LetterIndex codeLetters_{std::u16string_view()};
 };

@@ -86,7 +86,8 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
     }
 
     // A G28 line's axis words are its intermediate point, not a position of the program.
-    const LetterIndex codeLetters(code);
+    codeLetters_.Index(code);
+    const LetterIndex& codeLetters = codeLetters_;
     if (!codeLetters.Contains(u"G28")) {
         XSeen = XSeen || codeLetters.Has(u'X');
         YSeen = YSeen || codeLetters.Has(u'Y');
@@ -100,7 +101,7 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
     const LetterIndex* letters = &codeLetters;
     auto rewriteAs = [&](std::u16string_view rewritten) {
         line = rewritten;
-        rewrittenLetters_ = LetterIndex(line);
+        rewrittenLetters_.Index(line);
         letters = &rewrittenLetters_;
     };
 

@@ -43,6 +43,9 @@ public:
 
     // Interprets one block and appends one entry to the histories; returns BlockCount().
     std::int32_t AddBlock(std::u16string_view text);
+    // The letters of the newest block's code as AddBlock found them, before any rewrite; they
+    // refer to the text given to it, and hold while it does.
+    const LetterIndex& CodeLetters() const { return codeLetters_; }
     // Back to a fresh model with the delimiters "(" and ")", the object kept.
     void Reset();
     // Gives back the storage of every entry before index, for a model that is only ever read
@@ -139,7 +142,8 @@ private:
     std::u16string scratch_;
     std::u16string codeBuffer_;
     std::u16string commentBuffer_;
-    // The letters of a block rewritten before it is interpreted (a dwell, a reference return,
-    // a tool change).
+    // The letters of the newest block's code, and of a block rewritten before it is
+    // interpreted (a dwell, a reference return, a tool change).
+    LetterIndex codeLetters_{std::u16string_view()};
     LetterIndex rewrittenLetters_{std::u16string_view()};
 };

@@ -14,7 +14,12 @@
 // words of a block are looked up without scanning the text once for every letter.
 class LetterIndex {
 public:
-    explicit LetterIndex(std::u16string_view text) : text_(text) {
+    explicit LetterIndex(std::u16string_view text) { Index(text); }
+    // Indexes text in place of the text indexed so far, without a copy of the index.
+    void Index(std::u16string_view text) {
+        text_ = text;
+        first_.fill(Absent);
+        lower_ = 0;
         if (text.size() >= Absent) return;  // beyond any line a program holds: plain searches
         // Backwards, so that the first occurrence is the one that stays. Without a branch per
         // character: letters and digits alternate too often for one to be guessed right. A
@@ -37,6 +42,9 @@ public:
         return at == Absent ? std::u16string_view::npos : at;
     }
     bool Has(char16_t letter) const { return Find(letter) != std::u16string_view::npos; }
+    // The text indexed: the very view given, so that whether an index is that of a given
+    // text can be told by comparing views.
+    std::u16string_view Text() const { return text_; }
     // Whether the text holds the lower-case letter (a-z), which no word reads.
     bool HasLower(char16_t letter) const {
         if (text_.size() >= Absent) return text_.find(letter) != std::u16string_view::npos;
@@ -52,13 +60,8 @@ private:
     static constexpr std::uint32_t Absent = 0xFFFFFFFF;
     static constexpr unsigned Letters = 26;
     std::u16string_view text_;
-    std::array<std::uint32_t, Letters + 1> first_ = MakeAbsent();
-    std::uint32_t lower_ = 0;
-    static constexpr std::array<std::uint32_t, Letters + 1> MakeAbsent() {
-        std::array<std::uint32_t, Letters + 1> a{};
-        a.fill(Absent);
-        return a;
-    }
+    std::array<std::uint32_t, Letters + 1> first_;
+    std::uint32_t lower_;
 };
 
 // The number text of the word whose letter stands at position at of text, without the
