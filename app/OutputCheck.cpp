@@ -23,6 +23,8 @@ bool Differs(double source, double converted, double allowed) {
 
 OutputChecker::OutputChecker(const CheckSettings& settings)
     : settings_(settings), quiet_([](std::u16string_view) {}, [this](int) { commentError_ = true; }) {
+    // Only positions are compared: the lengths, times and extents are not worth their time.
+    model_.StatisticsOn = false;
     model_.StartX = settings.StartX;
     model_.StartY = settings.StartY;
     model_.StartZ = settings.StartZ;
