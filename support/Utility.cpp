@@ -338,17 +338,41 @@ bool RoundToUnits(double value, int decimals, std::int64_t& units) {
 }
 
 void AppendUnitsText(std::u16string& out, std::int64_t units, int decimals) {
-    // Written back to front into a buffer of the longest text, then appended at once.
-    char16_t text[32];
-    char16_t* first = text + sizeof text / sizeof text[0];
+    // Written back to front into a buffer of the longest text, two digits at a time, then
+    // appended at once: every coordinate of the output comes through here.
+    static constexpr char Pairs[] =
+        "00010203040506070809101112131415161718192021222324252627282930313233343536373839"
+        "40414243444546474849505152535455565758596061626364656667686970717273747576777879"
+        "8081828384858687888990919293949596979899";
+    char16_t text[48];  // a sign, 20 digits, a point and 19 decimals
+    char16_t* const end = text + sizeof text / sizeof text[0];
+    char16_t* first = end;
     std::uint64_t magnitude = units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
-    int count = 0;
-    do {
-        if (count == decimals && count > 0) *--first = u'.';
+    int fraction = std::clamp(decimals, 0, 19);
+    for (; fraction >= 2; fraction -= 2) {
+        const std::size_t pair = 2 * (magnitude % 100);
+        magnitude /= 100;
+        *--first = static_cast<char16_t>(Pairs[pair + 1]);
+        *--first = static_cast<char16_t>(Pairs[pair]);
+    }
+    if (fraction == 1) {
         *--first = static_cast<char16_t>(u'0' + magnitude % 10);
         magnitude /= 10;
-        ++count;
-    } while (magnitude != 0 || count <= decimals);
+    }
+    if (decimals > 0) *--first = u'.';
+    while (magnitude >= 100) {
+        const std::size_t pair = 2 * (magnitude % 100);
+        magnitude /= 100;
+        *--first = static_cast<char16_t>(Pairs[pair + 1]);
+        *--first = static_cast<char16_t>(Pairs[pair]);
+    }
+    // At least one digit before the point: '0.005'.
+    if (magnitude >= 10) {
+        *--first = static_cast<char16_t>(Pairs[2 * magnitude + 1]);
+        *--first = static_cast<char16_t>(Pairs[2 * magnitude]);
+    } else {
+        *--first = static_cast<char16_t>(u'0' + magnitude);
+    }
     if (units < 0) *--first = u'-';
-    out.append(first, static_cast<std::size_t>(text + sizeof text / sizeof text[0] - first));
+    out.append(first, static_cast<std::size_t>(end - first));
 }

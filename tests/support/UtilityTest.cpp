@@ -330,7 +330,7 @@ TEST(NumberTest, UnitsAgreeWithTheWrittenText) {
         values.push_back(static_cast<double>(static_cast<std::int64_t>(next() % 2000001) - 1000000) / 2000.0);
     }
     for (const double value : values) {
-        for (int decimals : {0, 3, 4, 6}) {
+        for (int decimals : {0, 1, 2, 3, 4, 5, 6}) {
             std::int64_t units = 0;
             ASSERT_TRUE(RoundToUnits(value, decimals, units)) << value;
             std::u16string written;
