@@ -13,11 +13,7 @@ const CommentDelimiters Parentheses{u"(", u")", u"", u""};
 
 std::u16string LineNumberText(std::int32_t line) { return IntToText(line, 1) + u" 行目"; }
 
-bool HasParenthesis(std::u16string_view line) {
-    for (char16_t c : line)
-        if (c == u'(' || c == u')') return true;
-    return false;
-}
+bool HasParenthesis(std::u16string_view line) { return HoldsEither(line, u'(', u')'); }
 
 std::u16string_view CodeOfLine(std::u16string_view line, std::int32_t stateBefore, std::u16string& buffer) {
     if (!HasParenthesis(line)) return stateBefore == CommentOpen ? std::u16string_view() : line;

@@ -22,9 +22,7 @@ bool Contains(std::u16string_view text, std::u16string_view part) {
 // looked for in one pass.
 bool ContainsEither(std::u16string_view text, std::u16string_view a, std::u16string_view b) {
     if (a.size() != 1 || b.size() != 1) return Contains(text, a) || Contains(text, b);
-    bool found = false;
-    for (const char16_t c : text) found |= c == a[0] || c == b[0];
-    return found;
+    return HoldsEither(text, a[0], b[0]);
 }
 
 // The state a line holds when it has no comment delimiter at all.

@@ -7,10 +7,11 @@
 
 namespace {
 
+// Every unit or-ed together, without a branch per unit: nearly every text fits.
 bool FitsInOneByte(std::u16string_view text) {
-    for (char16_t unit : text)
-        if (unit > 0xFF) return false;
-    return true;
+    char16_t all = 0;
+    for (const char16_t unit : text) all |= unit;
+    return all <= 0xFF;
 }
 
 }  // namespace

@@ -337,6 +337,26 @@ bool RoundToUnits(double value, int decimals, std::int64_t& units) {
     return true;
 }
 
+bool HoldsEither(std::u16string_view text, char16_t a, char16_t b) {
+    constexpr std::uint64_t Lanes = 0x0001000100010001;
+    constexpr std::uint64_t Low = 0x7FFF7FFF7FFF7FFF;
+    // The top bit of each 16-bit lane of word that equals unit: exact, no carry crosses a lane.
+    const auto equal = [](std::uint64_t word, char16_t unit) {
+        const std::uint64_t x = word ^ (Lanes * unit);
+        return ~(((x & Low) + Low) | x | Low);
+    };
+    const char16_t* units = text.data();
+    std::size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        std::uint64_t word;
+        std::memcpy(&word, units + i, sizeof word);
+        if ((equal(word, a) | equal(word, b)) != 0) return true;
+    }
+    for (; i < text.size(); ++i)
+        if (units[i] == a || units[i] == b) return true;
+    return false;
+}
+
 void AppendUnitsText(std::u16string& out, std::int64_t units, int decimals) {
     // Written back to front into a buffer of the longest text, two digits at a time, then
     // appended at once: every coordinate of the output comes through here.

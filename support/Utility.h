@@ -31,6 +31,9 @@ std::u16string ReplaceAllText(std::u16string_view text, std::u16string_view soug
                               std::u16string_view replacement);
 // Removes blanks, ideographic spaces (U+3000) and tabs.
 std::u16string DeleteSpaces(std::u16string_view text);
+// Whether text holds the unit a or the unit b: four units at a time, as every line is
+// searched for its comment delimiters.
+bool HoldsEither(std::u16string_view text, char16_t a, char16_t b);
 std::u16string MidText(std::u16string_view text, int start, int count);
 
 // --- Numbers ----------------------------------------------------------------------
