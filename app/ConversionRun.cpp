@@ -214,13 +214,14 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
     // What of the line is code depends on the comment state it began in; a dwell's X is a
     // time, never a position.
     const std::int32_t stateBefore = model_.GetCommentState(h - 1);
-    const bool plain = !HasParenthesis(line) && stateBefore != CommentOpen;
-    const std::u16string_view code = plain ? line : CodeOfLine(line, stateBefore, code_);
-    // A code the model was given as it stands has been indexed there already.
+    // The model reads comments in parentheses, as the run does: where it took the whole line
+    // as its code, the line has no comment and none was open before it, and the model has
+    // indexed its letters already.
     const LetterIndex& modelLetters = model_.CodeLetters();
-    const bool sameCode = modelLetters.Text().data() == code.data() && modelLetters.Text().size() == code.size();
-    if (!sameCode) codeLetters_.Index(code);
-    const LetterIndex& letters = sameCode ? modelLetters : codeLetters_;
+    const bool plain = modelLetters.Text().data() == line.data() && modelLetters.Text().size() == line.size();
+    const std::u16string_view code = plain ? line : CodeOfLine(line, stateBefore, code_);
+    if (!plain) codeLetters_.Index(code);
+    const LetterIndex& letters = plain ? modelLetters : codeLetters_;
     const bool dwell = CodeIsDwell(code, letters);
     const bool hx = !dwell && CodeNamesAxis(letters, u'X');
     const bool hy = !dwell && CodeNamesAxis(letters, u'Y');
@@ -320,7 +321,7 @@ void ConversionRun::MakePlainRewrite(const LetterIndex& letters, std::array<bool
     static constexpr char16_t Axes[] = {u'X', u'Y', u'Z'};
     rewrite_.Count = 0;
     for (std::size_t a = 0; a < 3; ++a)
-        if (named[a]) AddIncrement(rewrite_, letters.Find(Axes[a]), a, Units()[a] - PreviousUnits()[a]);
+        if (named[a]) AddIncrement(rewrite_, letters.Find(Axes[a]), Units()[a] - PreviousUnits()[a]);
 }
 
 void ConversionRun::RewriteAxisWord(const qNcWord& word, std::int32_t axis, std::int32_t h, std::int32_t stateBefore) {

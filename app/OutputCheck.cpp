@@ -65,18 +65,17 @@ BackgroundCheck::~BackgroundCheck() {
     worker_.join();
 }
 
-void BackgroundCheck::Add(std::u16string_view entry, double x, double y, double z) {
-    filling_.Text.append(entry);
-    filling_.Ends.push_back(filling_.Text.size());
-    filling_.Positions.insert(filling_.Positions.end(), {x, y, z});
-    if (filling_.Ends.size() == BatchLines) Hand(false);
-}
+void BackgroundCheck::Add(std::u16string_view entry, double x, double y, double z) { Append(entry, 0, x, y, z); }
 
 void BackgroundCheck::AddRewrite(std::u16string_view line, const PlainRewrite& rewrite, double x, double y, double z) {
-    filling_.Text.append(line);
-    filling_.Ends.push_back(filling_.Text.size() | Rewritten);
-    filling_.Positions.insert(filling_.Positions.end(), {x, y, z});
     filling_.Rewrites.push_back(rewrite);
+    Append(line, Rewritten, x, y, z);
+}
+
+void BackgroundCheck::Append(std::u16string_view text, std::size_t mark, double x, double y, double z) {
+    filling_.Text.append(text);
+    filling_.Ends.push_back(filling_.Text.size() | mark);
+    filling_.Positions.insert(filling_.Positions.end(), {x, y, z});
     if (filling_.Ends.size() == BatchLines) Hand(false);
 }
 

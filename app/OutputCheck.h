@@ -82,6 +82,8 @@ private:
         std::vector<PlainRewrite> Rewrites;  // of the marked entries, in order
     };
     static constexpr std::size_t Rewritten = std::size_t{1} << (8 * sizeof(std::size_t) - 1);
+    // One entry into the batch being filled; mark is 0 or Rewritten.
+    void Append(std::u16string_view text, std::size_t mark, double x, double y, double z);
     void Hand(bool last);
     void Work(const CheckSettings& settings);
 

@@ -4,6 +4,7 @@
 #include <array>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
 #include <numbers>
 #include <random>
 
@@ -129,4 +130,23 @@ CamProgram MakeCamProgram(std::size_t lineCount, std::uint64_t seed, CamHeader o
         start = end;
     }
     return program;
+}
+
+bool WriteCamProgram(const CamProgram& program, const std::string& path) {
+    std::FILE* file = std::fopen(path.c_str(), "wb");
+    if (!file) return false;
+    constexpr std::size_t ChunkBytes = std::size_t{1} << 20;
+    std::string chunk;
+    chunk.reserve(ChunkBytes);
+    bool written = true;
+    for (const std::u16string_view line : program.lines) {
+        for (const char16_t unit : line) chunk.push_back(static_cast<char>(unit));
+        chunk += "\r\n";
+        if (chunk.size() >= ChunkBytes - 256) {
+            written = written && std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
+            chunk.clear();
+        }
+    }
+    written = written && std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
+    return std::fclose(file) == 0 && written;
 }

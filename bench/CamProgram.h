@@ -38,3 +38,7 @@ inline constexpr std::uint64_t DefaultCamSeed = 20240611;
 // A program of exactly lineCount lines (at least 16). The header changes only the fifth line.
 CamProgram MakeCamProgram(std::size_t lineCount, std::uint64_t seed = DefaultCamSeed,
                           CamHeader order = CamHeader::ZBeforeOffset);
+
+// Writes program to the file at path as the converter meets it on disk: ASCII bytes (the
+// generator writes nothing else), CR LF line ends. False when the file cannot be written.
+bool WriteCamProgram(const CamProgram& program, const std::string& path);

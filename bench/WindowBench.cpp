@@ -33,7 +33,6 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QTextEdit>
 #include <QTimer>
 
 #include <algorithm>
@@ -43,14 +42,14 @@
 #include <filesystem>
 #include <fstream>
 #include <memory>
-#include <stdexcept>
 #include <string>
 #include <string_view>
-#include <system_error>
 #include <vector>
 
 #include "CamProgram.h"
 #include "Pelorin_.h"
+#include "TempFolder.h"
+#include "WindowDriver.h"
 
 namespace {
 
@@ -78,64 +77,11 @@ bool ResetPeakResident() {
     return static_cast<bool>(clear);
 }
 
-bool WriteProgram(const std::filesystem::path& path, std::size_t lineCount) {
-    const CamProgram program = MakeCamProgram(lineCount, DefaultCamSeed, CamHeader::ZWithOffset);
-    std::string bytes;
-    bytes.reserve(program.text.size() + 2 * program.lines.size());
-    for (const std::u16string_view line : program.lines) {
-        for (const char16_t c : line) bytes.push_back(static_cast<char>(c));
-        bytes += "\r\n";
-    }
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-    return static_cast<bool>(out.flush());
-}
-
-// A temporary folder of its own, removed with everything in it.
-struct TempFolder {
-    std::filesystem::path path;
-    TempFolder() {
-        std::string pattern = (std::filesystem::temp_directory_path() / "pelorin-bench-XXXXXX").string();
-        if (!mkdtemp(pattern.data())) throw std::runtime_error("no temporary folder");
-        path = pattern;
-    }
-    ~TempFolder() {
-        std::error_code ignored;
-        std::filesystem::remove_all(path, ignored);
-    }
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-};
-
-template <class T>
-T* Child(const QObject& parent, const char* name) {
-    T* child = parent.findChild<T*>(QString::fromLatin1(name));
-    if (!child) throw std::runtime_error(std::string("the window has no control ") + name);
-    return child;
-}
-
 // A pass of the event loop: when it came, and the line the window showed then.
 struct Pass {
     qint64 nanoseconds;
     int line;
 };
-
-std::string ModalText(QWidget& modal) {
-    if (auto* rich = modal.findChild<QTextEdit*>()) return rich->toPlainText().toStdString();
-    if (auto* plain = modal.findChild<QPlainTextEdit*>()) return plain->toPlainText().toStdString();
-    return modal.windowTitle().toStdString();
-}
-
-// Presses the modal's button with the caption; closes the modal when it has none.
-void Press(QWidget& modal, const QString& caption) {
-    for (QPushButton* button : modal.findChildren<QPushButton*>()) {
-        if (button->isVisible() && button->text().remove(QLatin1Char('&')) == caption) {
-            button->click();
-            return;
-        }
-    }
-    modal.close();
-}
 
 QtMessageHandler standardHandler = nullptr;
 
@@ -174,8 +120,8 @@ int main(int argc, char** argv) {
     std::unique_ptr<TempFolder> folder;
     if (program.empty()) {
         folder = std::make_unique<TempFolder>();
-        program = folder->path / "CAM.NC";
-        if (!WriteProgram(program, lineCount)) {
+        program = *folder / "CAM.NC";
+        if (!WriteCamProgram(MakeCamProgram(lineCount, DefaultCamSeed, CamHeader::ZWithOffset), program.string())) {
             std::fprintf(stderr, "pelorin_bench_window: cannot write %s\n", program.c_str());
             return 1;
         }
@@ -202,23 +148,19 @@ int main(int argc, char** argv) {
     passes.reserve(1 << 16);
     const long long residentBeforeRun = StatusBytes("VmRSS");
     qint64 completionAt = -1;
-    std::string message;
     QElapsedTimer clock;
     QTimer ticks;
-    QObject::connect(&ticks, &QTimer::timeout, [&] {
-        passes.push_back({clock.nsecsElapsed(), current->text().toInt()});
-        QWidget* modal = QApplication::activeModalWidget();
-        if (!modal || !modal->isVisible() || modal->property("answered").toBool()) return;
-        modal->setProperty("answered", true);
-        if (completionAt < 0) {
-            completionAt = clock.nsecsElapsed();
-            message = ModalText(*modal);
-        }
-        Press(*modal, QStringLiteral("OK"));
-    });
+    QObject::connect(&ticks, &QTimer::timeout, [&] { passes.push_back({clock.nsecsElapsed(), current->text().toInt()}); });
     ticks.start(0);
     clock.start();
-    start->click();
+    std::string message;
+    {
+        ModalAnswers answers({"OK"}, [&](QWidget&) {
+            if (completionAt < 0) completionAt = clock.nsecsElapsed();
+        });
+        start->click();
+        if (!answers.seen.empty()) message = answers.seen.front().text;
+    }
     const qint64 end = clock.nsecsElapsed();
     ticks.stop();
 

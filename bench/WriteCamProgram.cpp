@@ -59,28 +59,7 @@ int main(int argc, char** argv) {
     if (!ParseCount(lineText, lineCount) || lineCount < 16)
         return UsageFailure("LINES must be a whole number of at least 16");
 
-    const CamProgram program = MakeCamProgram(lineCount, seed, CamHeader::ZWithOffset);
-
-    // The generator writes ASCII only, so each UTF-16 unit is one byte.
-    std::FILE* file = std::fopen(std::string(path).c_str(), "wb");
-    if (!file) {
-        std::perror(std::string(path).c_str());
-        return 1;
-    }
-    constexpr std::size_t ChunkBytes = std::size_t{1} << 20;
-    std::string chunk;
-    chunk.reserve(ChunkBytes);
-    bool written = true;
-    for (const std::u16string_view line : program.lines) {
-        for (const char16_t unit : line) chunk.push_back(static_cast<char>(unit));
-        chunk += "\r\n";
-        if (chunk.size() >= ChunkBytes - 256) {
-            written = written && std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
-            chunk.clear();
-        }
-    }
-    written = written && std::fwrite(chunk.data(), 1, chunk.size(), file) == chunk.size();
-    if (std::fclose(file) != 0 || !written) {
+    if (!WriteCamProgram(MakeCamProgram(lineCount, seed, CamHeader::ZWithOffset), std::string(path))) {
         std::perror(std::string(path).c_str());
         return 1;
     }

@@ -85,18 +85,17 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
 
     // A G28 line's axis words are its intermediate point, not a position of the program.
     codeLetters_.Index(code);
-    const LetterIndex& codeLetters = codeLetters_;
-    if (!codeLetters.Contains(u"G28")) {
-        XSeen = XSeen || codeLetters.Has(u'X');
-        YSeen = YSeen || codeLetters.Has(u'Y');
-        ZSeen = ZSeen || codeLetters.Has(u'Z');
+    if (!codeLetters_.Contains(u"G28")) {
+        XSeen = XSeen || codeLetters_.Has(u'X');
+        YSeen = YSeen || codeLetters_.Has(u'Y');
+        ZSeen = ZSeen || codeLetters_.Has(u'Z');
     }
 
     // The working text, rewritten below for blocks that must not be taken literally.
     // The index is pointed to, not copied: a copy would read it back right after the stores
     // that made it.
     std::u16string_view line = code;
-    const LetterIndex* letters = &codeLetters;
+    const LetterIndex* letters = &codeLetters_;
     auto rewriteAs = [&](std::u16string_view rewritten) {
         line = rewritten;
         rewrittenLetters_.Index(line);

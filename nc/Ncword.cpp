@@ -1,5 +1,7 @@
 #include "Ncword.h"
 
+#include <type_traits>
+
 #include "Truncate.h"
 #include "Utility.h"
 
@@ -18,7 +20,7 @@ std::basic_string_view<Char> NumberTextIn(std::basic_string_view<Char> text, std
     const std::size_t start = at + 1;
     const Char first = text[start];
     if (first == Char('$')) return text.substr(start);
-    if (!(IsAsciiDigit(first) || first == Char('+') || first == Char('-') || first == Char('.'))) return {};
+    if (!StartsNumber(static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(first)))) return {};
     bool pointTaken = first == Char('.');
     std::size_t end = start + 1;
     for (; end < text.size(); ++end) {
@@ -134,7 +136,7 @@ bool qNcWord::AddWordAt(std::u16string_view text, std::size_t at) {
         packed = std::uint64_t{negative ? 11u : 10u} << shift;
         shift -= 4;
         ++end;
-    } else if (!IsAsciiDigit(first) && first != u'.') {
+    } else if (!StartsNumber(first)) {
         return false;
     }
     std::uint64_t mantissa = 0;
@@ -158,7 +160,9 @@ bool qNcWord::AddWordAt(std::u16string_view text, std::size_t at) {
         shift -= 4;
     }
     const std::u16string_view number = text.substr(start, end - start);
-    if (digits > PackedMaxLength || number.size() > PackedMaxLength) {
+    // A text that packs has at most 15 digits, which the reading above takes exactly; a
+    // longer one is read the general way.
+    if (number.size() > PackedMaxLength) {
         AddNumberText(number);
         return true;
     }

@@ -70,11 +70,13 @@ private:
 std::u16string_view NumberTextAt(std::u16string_view text, std::size_t at);
 // The same for a text of one byte a character.
 std::string_view NumberTextAt(std::string_view text, std::size_t at);
+// Whether a number text begins with c: a digit, a sign, a point, or the "$" form.
+constexpr bool StartsNumber(char16_t c) {
+    return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u'$';
+}
 // Whether NumberTextAt(text, at) is not empty, told by the character after the letter alone.
 inline bool HasNumberAt(std::u16string_view text, std::size_t at) {
-    if (at == std::u16string_view::npos || at + 1 >= text.size()) return false;
-    const char16_t first = text[at + 1];
-    return (first >= u'0' && first <= u'9') || first == u'+' || first == u'-' || first == u'.' || first == u'$';
+    return at != std::u16string_view::npos && at + 1 < text.size() && StartsNumber(text[at + 1]);
 }
 // The same for the first word of letter in text. A slice of text.
 inline std::u16string_view ScanNumberText(std::u16string_view text, char16_t letter) {

@@ -2,22 +2,9 @@
 
 #include <bit>
 
+#include "WordLanes.h"
+
 namespace {
-
-constexpr std::uint64_t Ones = 0x0101010101010101;
-constexpr std::uint64_t Highs = 0x8080808080808080;
-
-// 0x80 in each byte of word that equals c, 0 in every other: exact, no carry crosses a byte.
-inline std::uint64_t BytesEqual(std::uint64_t word, unsigned char c) {
-    const std::uint64_t x = word ^ (Ones * c);
-    return ~(((x & ~Highs) + ~Highs) | x | ~Highs);
-}
-
-inline std::uint64_t LoadWord(const char* at) {
-    std::uint64_t word;
-    std::memcpy(&word, at, sizeof word);
-    return word;
-}
 
 // Line feeds, and carriage returns, in text: the lines a text holds, near enough to reserve
 // room for them. In blocks of a fixed size, which the compiler turns into vector code.
@@ -46,7 +33,7 @@ std::size_t BreakCount(std::string_view text) {
 inline const char* NextBreak(const char* at, const char* end) {
     for (; at + sizeof(std::uint64_t) <= end; at += sizeof(std::uint64_t)) {
         const std::uint64_t word = LoadWord(at);
-        const std::uint64_t breaks = BytesEqual(word, '\n') | BytesEqual(word, '\r');
+        const std::uint64_t breaks = LanesEqual(word, '\n') | LanesEqual(word, '\r');
         if (breaks != 0) return at + std::countr_zero(breaks) / 8;
     }
     while (at < end && *at != '\n' && *at != '\r') ++at;

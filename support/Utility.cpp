@@ -10,6 +10,7 @@
 #include <system_error>
 
 #include "Utf.h"
+#include "WordLanes.h"
 
 namespace {
 
@@ -338,19 +339,11 @@ bool RoundToUnits(double value, int decimals, std::int64_t& units) {
 }
 
 bool HoldsEither(std::u16string_view text, char16_t a, char16_t b) {
-    constexpr std::uint64_t Lanes = 0x0001000100010001;
-    constexpr std::uint64_t Low = 0x7FFF7FFF7FFF7FFF;
-    // The top bit of each 16-bit lane of word that equals unit: exact, no carry crosses a lane.
-    const auto equal = [](std::uint64_t word, char16_t unit) {
-        const std::uint64_t x = word ^ (Lanes * unit);
-        return ~(((x & Low) + Low) | x | Low);
-    };
     const char16_t* units = text.data();
     std::size_t i = 0;
     for (; i + 4 <= text.size(); i += 4) {
-        std::uint64_t word;
-        std::memcpy(&word, units + i, sizeof word);
-        if ((equal(word, a) | equal(word, b)) != 0) return true;
+        const std::uint64_t word = LoadWord(units + i);
+        if ((LanesEqual(word, a) | LanesEqual(word, b)) != 0) return true;
     }
     for (; i < text.size(); ++i)
         if (units[i] == a || units[i] == b) return true;
@@ -368,31 +361,26 @@ void AppendUnitsText(std::u16string& out, std::int64_t units, int decimals) {
     char16_t* const end = text + sizeof text / sizeof text[0];
     char16_t* first = end;
     std::uint64_t magnitude = units < 0 ? 0 - static_cast<std::uint64_t>(units) : static_cast<std::uint64_t>(units);
-    int fraction = std::clamp(decimals, 0, 19);
-    for (; fraction >= 2; fraction -= 2) {
-        const std::size_t pair = 2 * (magnitude % 100);
+    // The last two digits of magnitude, which then loses them.
+    const auto putPair = [&] {
+        const std::size_t pair = 2 * static_cast<std::size_t>(magnitude % 100);
         magnitude /= 100;
         *--first = static_cast<char16_t>(Pairs[pair + 1]);
         *--first = static_cast<char16_t>(Pairs[pair]);
-    }
+    };
+    int fraction = std::clamp(decimals, 0, 19);
+    for (; fraction >= 2; fraction -= 2) putPair();
     if (fraction == 1) {
         *--first = static_cast<char16_t>(u'0' + magnitude % 10);
         magnitude /= 10;
     }
     if (decimals > 0) *--first = u'.';
-    while (magnitude >= 100) {
-        const std::size_t pair = 2 * (magnitude % 100);
-        magnitude /= 100;
-        *--first = static_cast<char16_t>(Pairs[pair + 1]);
-        *--first = static_cast<char16_t>(Pairs[pair]);
-    }
+    while (magnitude >= 100) putPair();
     // At least one digit before the point: '0.005'.
-    if (magnitude >= 10) {
-        *--first = static_cast<char16_t>(Pairs[2 * magnitude + 1]);
-        *--first = static_cast<char16_t>(Pairs[2 * magnitude]);
-    } else {
+    if (magnitude >= 10)
+        putPair();
+    else
         *--first = static_cast<char16_t>(u'0' + magnitude);
-    }
     if (units < 0) *--first = u'-';
     out.append(first, static_cast<std::size_t>(end - first));
 }

@@ -215,6 +215,6 @@ TEST_F(RunFixture, ThePlainLinesTheCheckWritesOutAreTheLinesTheRunWrites) {
         alone.SetDecimals(decimals);
         ASSERT_EQ(alone.Run(folder.U16("PART.NC"), folder.U16("ALONE-G91.NC")), RunResult::Converted);
         EXPECT_EQ(TempFolder::Read(folder / "ALONE-G91.NC"), logged);
-        EXPECT_TRUE(quiet.Log.size() < view.Log.size());
+        EXPECT_LT(quiet.Log.size(), view.Log.size());
     }
 }

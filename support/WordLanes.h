@@ -1,0 +1,26 @@
+#pragma once
+// Comparing the units of a text a 64-bit word at a time: eight bytes, or four UTF-16 units,
+// per step instead of one, for the scans every line goes through.
+
+#include <cstdint>
+#include <cstring>
+#include <type_traits>
+
+// The top bit of each lane of word whose unit equals unit, every other bit clear. Exact: no
+// carry crosses from one lane into the next. Unit is char (eight lanes) or char16_t (four).
+template <typename Unit>
+constexpr std::uint64_t LanesEqual(std::uint64_t word, Unit unit) {
+    constexpr std::uint64_t Ones = sizeof(Unit) == 1 ? 0x0101010101010101 : 0x0001000100010001;
+    constexpr std::uint64_t Low = sizeof(Unit) == 1 ? 0x7F7F7F7F7F7F7F7F : 0x7FFF7FFF7FFF7FFF;
+    using Lane = std::conditional_t<sizeof(Unit) == 1, unsigned char, char16_t>;
+    const std::uint64_t x = word ^ (Ones * static_cast<Lane>(unit));
+    return ~(((x & Low) + Low) | x | Low);
+}
+
+// The word of units starting at at, which may stand anywhere.
+template <typename Unit>
+inline std::uint64_t LoadWord(const Unit* at) {
+    std::uint64_t word;
+    std::memcpy(&word, at, sizeof word);
+    return word;
+}
