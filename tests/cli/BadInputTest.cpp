@@ -16,8 +16,8 @@
 #include <string>
 #include <vector>
 
-#include "../app/RecordingView.h"
-#include "../app/TempFolder.h"
+#include "../convert/RecordingView.h"
+#include "../convert/TempFolder.h"
 #include "CommandRunner.h"
 #include "ConversionRun.h"
 #include "FileSelection.h"

@@ -9,7 +9,7 @@
 #include <filesystem>
 #include <string>
 
-#include "../app/TempFolder.h"
+#include "../convert/TempFolder.h"
 #include "CommandRunner.h"
 
 namespace {

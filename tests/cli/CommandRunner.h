@@ -7,7 +7,7 @@
 #include <cstdio>
 #include <string>
 
-#include "../app/TempFolder.h"
+#include "../convert/TempFolder.h"
 
 struct CommandOutcome {
     int status;
