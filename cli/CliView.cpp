@@ -78,18 +78,18 @@ int CliView::ShowMessageLines(const std::vector<std::u16string>& lines, int mode
     return ShowMessageText(text, mode);
 }
 
-void CliView::ShowWarning(std::u16string_view text) {
+void CliView::ShowWarning(const Message& message) {
     ClearProgress();
-    std::u16string message = path_;
-    message.append(u": ");
-    message.append(text);
-    Print(stderr, message);
+    std::u16string text = path_;
+    text.append(u": ");
+    text.append(MessageText(message));
+    Print(stderr, text);
 }
 
-void CliView::ShowFileError(std::u16string_view text) {
+void CliView::ShowFileError(const Message& problem) {
     ClearProgress();
     // A file error already names its file, and its line where it has one.
-    Print(stderr, text);
+    Print(stderr, MessageText(problem));
 }
 
 void CliView::ShowModelMessage(std::u16string_view text) {

@@ -23,8 +23,8 @@ public:
     void ShowCurrentLine(std::int32_t number) override;
     int ShowMessageText(std::u16string_view text, int mode) override;
     int ShowMessageLines(const std::vector<std::u16string>& lines, int mode) override;
-    void ShowWarning(std::u16string_view text) override;
-    void ShowFileError(std::u16string_view text) override;
+    void ShowWarning(const Message& message) override;
+    void ShowFileError(const Message& problem) override;
     void ShowModelMessage(std::u16string_view text) override;
     // One file's end is not the end of the others: the status is kept for the exit code.
     void EndProgram(int status) override { endedWith_ = status; }

@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "LineCode.h"
 #include "NcCommentScan.h"
 #include "OutputCheck.h"
 #include "OutputDecimals.h"
@@ -14,14 +13,8 @@
 
 namespace {
 
-constexpr char16_t RunningCaption[] = u"強制終了";
-constexpr char16_t IdleCaption[] = u"終了";
-constexpr char16_t EarlyIncrementalText[] = u"G91の前に、\n 絶対座標系の位置決めが必要です。";
-constexpr char16_t CompletionText[] = u"変換データを作成しました。";
 constexpr char16_t SwitchOverLine[] = u"\r\nG91";
-constexpr char16_t OpenCommentAtSwitchOver[] =
-    u"この行はコメントの途中で終わるため、次に入れる G91 がコメントになり、機械は G90 のままです";
-constexpr char16_t PositionOutOfRange[] = u"位置が大きすぎて書けません";
+// Decimals of the start position the window shows.
 constexpr int FieldDecimals = 3;
 constexpr int AbortStatus = 1;
 constexpr int AbortConfirmed = 1;
@@ -33,44 +26,29 @@ constexpr std::int32_t PlainLine = 100;
 
 const CommentDelimiters Parentheses{u"(", u")", u"", u""};
 
-bool Contains(std::u16string_view text, std::u16string_view part) {
-    return text.find(part) != std::u16string_view::npos;
-}
-
-// Whether the line outside parentheses comments contains the text.
-bool CodeContains(std::u16string_view line, std::u16string_view part) {
-    if (!HasParenthesis(line)) return Contains(line, part);
-    return Contains(RemoveComment(line, u"(", u")"), part);
-}
-
 std::u16string AxisText(char16_t letter, double value) {
     std::u16string text(1, letter);
     AppendFloatText(text, value, FieldDecimals);
     return text;
 }
 
+Message MessageOf(MessageCode code) {
+    Message message;
+    message.Code = code;
+    return message;
+}
 
 }  // namespace
 
 ConversionRun::ConversionRun(RunView& view) : view_(view), codePage_(DefaultCodePage) {
-    model_.StartX = StartPositionX;
-    model_.StartY = StartPositionY;
-    model_.StartZ = StartPositionZ;
-    view_.ShowAbortCaption(IdleCaption);
-}
-
-bool ConversionRun::HasAxisWord(std::u16string_view line, char16_t letter) {
-    if (!HasParenthesis(line)) return CodeNamesAxis(LetterIndex(line), letter);
-    const std::u16string code = RemoveComment(line, u"(", u")");
-    return CodeNamesAxis(LetterIndex(code), letter);
+    model_.StartX = model_.StartY = model_.StartZ = NoStartPosition;
+    view_.ShowAbortCaption(MessageText(MessageCode::AbortCaptionIdle));
 }
 
 void ConversionRun::StartFresh() {
     model_.Reset();
-    model_.StartX = StartPositionX;
-    model_.StartY = StartPositionY;
-    model_.StartZ = StartPositionZ;
-    guard_ = ConstructGuard();
+    model_.StartX = model_.StartY = model_.StartZ = NoStartPosition;
+    rules_ = G91Rules();
     converting_ = false;
     abortRequested_ = false;
     stopRequested_ = false;
@@ -88,7 +66,7 @@ void ConversionRun::Finish() {
     output_.reset();
     source_.Release();
     running_ = false;
-    view_.ShowAbortCaption(IdleCaption);
+    view_.ShowAbortCaption(MessageText(MessageCode::AbortCaptionIdle));
 }
 
 void ConversionRun::ChooseDecimals() {
@@ -98,9 +76,10 @@ void ConversionRun::ChooseDecimals() {
     decimals_ = fixed ? asked : std::max(StandardDecimals, used.Used);
     roundsSource_ = used.FirstLineOver > 0;
     if (roundsSource_) {
-        const std::u16string count = IntToText(decimals_, 1);
-        view_.ShowWarning(LineNumberText(used.FirstLineOver) + u"から、座標が小数 " + count +
-                          u" 桁より細かく書かれています。変換した座標は小数 " + count + u" 桁に丸めます。");
+        Message warning = MessageOf(MessageCode::CoordinatesRounded);
+        warning.Line = used.FirstLineOver;
+        warning.Count = decimals_;
+        view_.ShowWarning(warning);
     }
 }
 
@@ -108,15 +87,16 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
     // A second start, or a drop, while a run is in progress would change what it works on.
     if (running_) return RunResult::Busy;
     running_ = true;
-    view_.ShowAbortCaption(RunningCaption);
+    view_.ShowAbortCaption(MessageText(MessageCode::AbortCaptionRunning));
     StartFresh();
 
-    const std::u16string startBlock = AxisText(u'X', StartPositionX) + AxisText(u'Y', StartPositionY) +
-                                      AxisText(u'Z', StartPositionZ);
+    // No position yet: the program gives the first.
+    const std::u16string startBlock = AxisText(u'X', NoStartPosition) + AxisText(u'Y', NoStartPosition) +
+                                      AxisText(u'Z', NoStartPosition);
 
     const FileResult loaded = LoadTextLines(sourcePath, codePage_, source_);
     if (!loaded.Ok) {
-        view_.ShowFileError(loaded.Message);
+        view_.ShowFileError(loaded.Problem);
         Finish();
         return RunResult::FileError;
     }
@@ -140,9 +120,7 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
     model_.AddBlock(startBlock);
     CheckSettings check;
     check.StartBlock = startBlock;
-    check.StartX = StartPositionX;
-    check.StartY = StartPositionY;
-    check.StartZ = StartPositionZ;
+    check.StartX = check.StartY = check.StartZ = NoStartPosition;
     // Half a unit of the last decimal; where a fixed count rounds the program's own
     // coordinates, the switch-over line keeps its own and may stand up to half a unit more off.
     check.Allowed = 0.5 * std::pow(10.0, -decimals_) * (roundsSource_ ? 2 : 1);
@@ -185,11 +163,13 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
     }
     const FileResult saved = output_->Commit();
     if (!saved.Ok) {
-        view_.ShowFileError(saved.Message);
+        view_.ShowFileError(saved.Problem);
         Finish();
         return RunResult::FileError;
     }
-    view_.ShowMessageLines({std::u16string(targetPath), CompletionText}, ModeOk);
+    Message converted = MessageOf(MessageCode::Converted);
+    converted.File = targetPath;
+    view_.ShowMessage(converted, ModeOk);
     Finish();
     return RunResult::Converted;
 }
@@ -198,109 +178,75 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
     currentLine_ = index + 1;
     view_.ShowCurrentLine(currentLine_);
 
-    // A reference return goes through the start position, which the window may have set.
-    const bool startMoved =
-        model_.StartX != StartPositionX || model_.StartY != StartPositionY || model_.StartZ != StartPositionZ;
-    if (startMoved && CodeContains(line, u"G28")) {
-        model_.StartX = StartPositionX;
-        model_.StartY = StartPositionY;
-        model_.StartZ = StartPositionZ;
-    }
     model_.AddBlock(line);
     if (ended_) return LineOutcome::Ended;
 
     const std::int32_t h = model_.BlockCount() - 1;
-    const double cx = model_.GetX(0), cy = model_.GetY(0), cz = model_.GetZ(0);
-    // What of the line is code depends on the comment state it began in; a dwell's X is a
-    // time, never a position.
-    const std::int32_t stateBefore = model_.GetCommentState(h - 1);
-    // The model reads comments in parentheses, as the run does: where it took the whole line
-    // as its code, the line has no comment and none was open before it, and the model has
-    // indexed its letters already.
-    const LetterIndex& modelLetters = model_.CodeLetters();
-    const bool plain = modelLetters.Text().data() == line.data() && modelLetters.Text().size() == line.size();
-    const std::u16string_view code = plain ? line : CodeOfLine(line, stateBefore, code_);
-    if (!plain) codeLetters_.Index(code);
-    const LetterIndex& letters = plain ? modelLetters : codeLetters_;
-    const bool dwell = CodeIsDwell(code, letters);
-    const bool hx = !dwell && CodeNamesAxis(letters, u'X');
-    const bool hy = !dwell && CodeNamesAxis(letters, u'Y');
-    const bool hz = !dwell && CodeNamesAxis(letters, u'Z');
-    const std::int32_t mode = TruncateToInt(model_.DistanceGroup.Get(h));
-
-    bool writtenByCheck = false;
-
-    LineFacts facts;
-    facts.Number = currentLine_;
-    facts.Code = code;
-    facts.Letters = &letters;
-    facts.AfterSwitchOver = converting_;
-    facts.DistanceMode = mode;
-    facts.RewritesAxes = converting_ && (hx || hy || hz);
-    facts.CycleActive = TruncateToInt(model_.CycleGroup.Get(h)) != NoCycle;
-    facts.Dwell = dwell;
-    const std::u16string reason = guard_.Check(facts);
-    if (!reason.empty()) {
-        RefuseLine(currentLine_, line, reason);
+    const ParsedBlock& block = model_.Block();
+    LineState state;
+    state.Number = currentLine_;
+    state.AfterSwitchOver = converting_;
+    state.DistanceMode = TruncateToInt(model_.DistanceGroup.Get(h));
+    state.CycleActive = TruncateToInt(model_.CycleGroup.Get(h)) != NoCycle;
+    state.Position = {model_.GetX(0), model_.GetY(0), model_.GetZ(0)};
+    const LineDecision decision = rules_.Decide(block, state);
+    if (decision.Refusal == MessageCode::IncrementalBeforeAbsolute) {
+        Refuse(MessageOf(decision.Refusal));
+        return LineOutcome::Refused;
+    }
+    if (decision.Refusal != MessageCode::None) {
+        RefuseLine(line, decision.Refusal, decision.ReasonLine);
         return LineOutcome::Refused;
     }
 
+    // A line that is all code is written in one pass; any other has its words replaced in its
+    // code, with the comment state it began in.
+    const bool allCode = block.AllCode();
+    const std::int32_t stateBefore = allCode ? PlainLine : block.StateBefore();
+    bool writtenByCheck = false;
     if (converting_) {
         if (!Quantize(h)) {
-            RefuseLine(currentLine_, line, PositionOutOfRange);
+            RefuseLine(line, MessageCode::PositionOutOfRange, 0);
             return LineOutcome::Refused;
         }
-        if (plain) {
-            MakePlainRewrite(letters, {hx, hy, hz});
+        if (allCode) {
+            MakePlainRewrite(block.Letters(), decision.Rewrite);
             // The line goes to the check as it is, to be written there, unless its text is
             // wanted here or its G90 is still to be replaced.
-            writtenByCheck = checkWritesPlainLines_ && !letters.Contains(u"G90");
+            writtenByCheck = checkWritesPlainLines_ && !decision.G90BecomesG91;
             if (!writtenByCheck) WritePlainRewrite(out_, line, rewrite_, decimals_);
         } else {
             out_.assign(line);
-            if (hx) RewriteAxisWord(model_.XWord, 0, h, stateBefore);
-            if (hy) RewriteAxisWord(model_.YWord, 1, h, stateBefore);
-            if (hz) RewriteAxisWord(model_.ZWord, 2, h, stateBefore);
+            if (decision.Rewrite[0]) RewriteAxisWord(model_.XWord, 0, h, stateBefore);
+            if (decision.Rewrite[1]) RewriteAxisWord(model_.YWord, 1, h, stateBefore);
+            if (decision.Rewrite[2]) RewriteAxisWord(model_.ZWord, 2, h, stateBefore);
         }
         KeepUnits();
+        if (decision.G90BecomesG91) ReplaceInCode(u"G90", u"G91", stateBefore);
     } else {
         out_.assign(line);
     }
 
-    if (mode == 90 && cx != NcUnset && cy != NcUnset && cz != NcUnset) {
-        if (converting_) {
-            if (letters.Contains(u"G90")) ReplaceInCode(u"G90", u"G91", plain ? PlainLine : stateBefore);
-        } else {
-            // The switch-over line itself stays absolute; "G91" follows on a line of its own,
-            // which a comment still open at the end of the line would swallow.
-            if (model_.GetCommentState(h) == CommentOpen) {
-                RefuseLine(currentLine_, line, OpenCommentAtSwitchOver);
-                return LineOutcome::Refused;
-            }
-            if (!Quantize(h)) {
-                RefuseLine(currentLine_, line, PositionOutOfRange);
-                return LineOutcome::Refused;
-            }
-            KeepUnits();
-            converting_ = true;
-            guard_.SwitchOver();
-            out_.append(SwitchOverLine);
-            view_.ShowStartPosition(AxisText(u'X', cx), AxisText(u'Y', cy), AxisText(u'Z', cz));
+    if (decision.SwitchOver) {
+        // The switch-over line itself stays absolute; "G91" follows on a line of its own.
+        if (!Quantize(h)) {
+            RefuseLine(line, MessageCode::PositionOutOfRange, 0);
+            return LineOutcome::Refused;
         }
-    }
-
-    if (mode == 91 && !converting_ && ((hx && cx != 0.0) || (hy && cy != 0.0) || (hz && cz != 0.0))) {
-        Refuse(EarlyIncrementalText);
-        return LineOutcome::Refused;
+        KeepUnits();
+        converting_ = true;
+        out_.append(SwitchOverLine);
+        view_.ShowStartPosition(AxisText(u'X', state.Position[0]), AxisText(u'Y', state.Position[1]),
+                                AxisText(u'Z', state.Position[2]));
     }
 
     if (writtenByCheck) {
-        check_->AddRewrite(line, rewrite_, cx, cy, cz);
+        check_->AddRewrite(line, rewrite_, state.Position[0], state.Position[1], state.Position[2]);
         return LineOutcome::Logged;
     }
     if (keepLog_) log_.Append(out_);
     view_.LineLogged(out_);
-    check_->Add(out_, cx, cy, cz);
+    check_->Add(out_, state.Position[0], state.Position[1], state.Position[2]);
     return LineOutcome::Logged;
 }
 
@@ -344,30 +290,31 @@ bool ConversionRun::OutputAgrees() {
     const OutputDifference difference = check_->Finish();
     if (difference.Line == 0) return true;
 
-    std::u16string text = u"変換した結果を読み直すと、" + LineNumberText(difference.Line) + u"で";
-    if (difference.Axis == u'(') {
-        text += u"コメントの括弧が合いません。";
-    } else {
-        text += u"機械の位置が元のプログラムと違います (" + std::u16string(1, difference.Axis) + u": 元 " +
-                FloatToText(difference.Source, MostDecimals) + u"、変換後 " +
-                FloatToText(difference.Converted, MostDecimals) + u")。";
-    }
-    text += u"保存しません。";
-    view_.ShowMessageText(text, ModeOkCancel);
+    Message message = MessageOf(difference.Axis == u'(' ? MessageCode::CheckCommentBroken : MessageCode::CheckPositionDiffers);
+    message.Line = difference.Line;
+    message.Axis = difference.Axis;
+    message.Source = difference.Source;
+    message.Converted = difference.Converted;
+    message.Count = MostDecimals;
+    view_.ShowMessage(message, ModeOkCancel);
     return false;
 }
 
-void ConversionRun::Refuse(std::u16string_view text) {
-    view_.ShowMessageText(text, ModeOkCancel);
+void ConversionRun::Refuse(const Message& message) {
+    view_.ShowMessage(message, ModeOkCancel);
     view_.FocusStartPosition();
     log_.Clear();
     view_.LogCleared();
     model_.Reset();
 }
 
-void ConversionRun::RefuseLine(std::int32_t number, std::u16string_view line, std::u16string_view reason) {
-    Refuse(LineNumberText(number) + u" '" + std::u16string(line) + u"' は G91 に変換できません。" +
-           std::u16string(reason) + u"。");
+void ConversionRun::RefuseLine(std::u16string_view line, MessageCode reason, std::int32_t reasonLine) {
+    Message message = MessageOf(MessageCode::LineRefused);
+    message.Line = currentLine_;
+    message.Text = line;
+    message.Reason = reason;
+    message.ReasonLine = reasonLine;
+    Refuse(message);
 }
 
 void ConversionRun::AbortClick() {
@@ -375,6 +322,6 @@ void ConversionRun::AbortClick() {
         view_.EndProgram(AbortStatus);
         return;
     }
-    if (view_.ShowMessageLines({u"Abort!!", u" ", u"強制終了します！"}, ModeOkCancel) == AbortConfirmed)
+    if (view_.ShowMessage(MessageOf(MessageCode::ConfirmAbort), ModeOkCancel) == AbortConfirmed)
         abortRequested_ = true;
 }

@@ -8,8 +8,9 @@
 #include <string>
 #include <string_view>
 
-#include "ConstructGuard.h"
+#include "G91Rules.h"
 #include "LineBuffer.h"
+#include "Messages.h"
 #include "OutputCheck.h"
 #include "PlainRewrite.h"
 #include "Ncgeometry.h"
@@ -55,14 +56,11 @@ public:
     // The 1-based source line the run is at (0 before the first line).
     std::int32_t CurrentLine() const { return currentLine_; }
 
-    // Whether the line, outside parentheses comments, names the axis letter and no G28.
-    static bool HasAxisWord(std::u16string_view line, char16_t letter);
-
-    // The start position the model moves to at a tool change; no position yet.
-    double StartPositionX = NcUnset, StartPositionY = NcUnset, StartPositionZ = NcUnset;
-
 private:
     enum class LineOutcome { Logged, Refused, Ended };
+    // Where the run starts, and where the model sends the machine at a tool change: no
+    // position yet, so that the program's own first positions count.
+    static constexpr double NoStartPosition = NcUnset;
 
     void StartFresh();
     void ChooseDecimals();
@@ -71,8 +69,9 @@ private:
     void MakePlainRewrite(const LetterIndex& letters, std::array<bool, 3> named);
     void RewriteAxisWord(const qNcWord& word, std::int32_t axis, std::int32_t h, std::int32_t stateBefore);
     void ReplaceInCode(std::u16string_view part, std::u16string_view replacement, std::int32_t stateBefore);
-    void Refuse(std::u16string_view text);
-    void RefuseLine(std::int32_t number, std::u16string_view line, std::u16string_view reason);
+    void Refuse(const Message& message);
+    // The current line cannot be converted, for the reason (and the earlier line it names).
+    void RefuseLine(std::u16string_view line, MessageCode reason, std::int32_t reasonLine);
     bool OutputAgrees();
     void Finish();
 
@@ -84,7 +83,7 @@ private:
     // Whether plain lines are written out on the check's thread rather than here.
     bool checkWritesPlainLines_ = false;
     std::string codePage_;
-    ConstructGuard guard_;
+    G91Rules rules_;
     int askedDecimals_ = 0;
     int decimals_ = 3;
     // The absolute position after the previous block and now, in units of the last decimal:
@@ -107,14 +106,11 @@ private:
     int endedWith_ = 0;
     bool ended_ = false;
     std::int32_t currentLine_ = 0;
-    // The source line, the line being written, its code, and the word being replaced, kept to reuse storage.
+    // The source line, the line being written, and the word being replaced, kept to reuse storage.
     std::u16string line_;
     std::u16string out_;
-    std::u16string code_;
     std::u16string word_;
     std::u16string replacement_;
     // The increments of the line being written, when it has no comment.
     PlainRewrite rewrite_;
-    // The letters of a line's code where the model's are not those of the same text.
-    LetterIndex codeLetters_{std::u16string_view()};
 };

@@ -5,10 +5,10 @@
 #include <string>
 #include <thread>
 
-#include "LineCode.h"
 #include "NcCommentScan.h"
 #include "Ncgeometry.h"
 #include "Ncword.h"
+#include "Utility.h"
 
 namespace {
 
@@ -38,6 +38,10 @@ int DecimalsOfCode(std::basic_string_view<Char> code) {
     return used;
 }
 
+const CommentDelimiters Parentheses{u"(", u")", u"", u""};
+
+bool HasParenthesis(std::u16string_view line) { return HoldsEither(line, u'(', u')'); }
+
 bool NarrowHasParenthesis(std::string_view line) {
     return std::memchr(line.data(), '(', line.size()) != nullptr || std::memchr(line.data(), ')', line.size()) != nullptr;
 }
@@ -64,7 +68,8 @@ Scan ScanLines(const LineBuffer& lines, std::size_t first, std::size_t last, int
             if (state == CommentClosed) state = NoComment;
             if (state != CommentOpen) used = DecimalsOfCode(line);
         } else {
-            used = DecimalsOfCode(CodeOfLine(line, state, codeBuffer));
+            codeBuffer = CodeTextOf(line, Parentheses, state);
+            used = DecimalsOfCode(std::u16string_view(codeBuffer));
             state = KindStatusAfter(line, u"(", u")", state);
         }
         if (used > asked && result.FirstLineOver == 0) result.FirstLineOver = static_cast<std::int32_t>(i + 1);

@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "Messages.h"
+
 class RunView {
 public:
     virtual ~RunView() = default;
@@ -25,12 +27,18 @@ public:
     virtual void ShowAbortCaption(std::u16string_view /*caption*/) {}
     virtual void FocusStartPosition() {}
 
+    // A message of the run, in the catalogue's words: one line through ShowMessageText,
+    // several through ShowMessageLines.
+    virtual int ShowMessage(const Message& message, int mode) {
+        const std::vector<std::u16string> lines = MessageLines(message);
+        return lines.size() == 1 ? ShowMessageText(lines[0], mode) : ShowMessageLines(lines, mode);
+    }
     virtual int ShowMessageText(std::u16string_view text, int mode) = 0;
     virtual int ShowMessageLines(const std::vector<std::u16string>& lines, int mode) = 0;
     // Something the operator should know that does not stop the run.
-    virtual void ShowWarning(std::u16string_view text) { ShowMessageText(text, 1); }
+    virtual void ShowWarning(const Message& message) { ShowMessage(message, 1); }
     // A file that cannot be read or written.
-    virtual void ShowFileError(std::u16string_view text) = 0;
+    virtual void ShowFileError(const Message& problem) = 0;
     // The block model's own message box (caption "Message", one OK button).
     virtual void ShowModelMessage(std::u16string_view text) = 0;
 

@@ -22,7 +22,7 @@ class QuietView : public RunView {
 public:
     int ShowMessageText(std::u16string_view, int) override { return 1; }
     int ShowMessageLines(const std::vector<std::u16string>&, int) override { return 1; }
-    void ShowFileError(std::u16string_view) override {}
+    void ShowFileError(const Message&) override {}
     void ShowModelMessage(std::u16string_view) override {}
     void EndProgram(int status) override { EndedWith = status; }
     int EndedWith = 0;

@@ -117,7 +117,7 @@ private:
     void ShowStartPosition(std::u16string_view x, std::u16string_view y, std::u16string_view z) override;
     void ShowAbortCaption(std::u16string_view caption) override;
     void FocusStartPosition() override;
-    void ShowFileError(std::u16string_view text) override;
+    void ShowFileError(const Message& problem) override;
     void ShowModelMessage(std::u16string_view text) override;
     void ProcessPendingInput() override;
     void EndProgram(int status) override;

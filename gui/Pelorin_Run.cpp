@@ -22,9 +22,9 @@ int TPelorin_Form1::ShowMessageLines(const std::vector<std::u16string>& lines, i
     return ShowMessageDlgLines(this, ToQStringList(lines), y(), x(), mode);
 }
 
-void TPelorin_Form1::ShowFileError(std::u16string_view text) {
+void TPelorin_Form1::ShowFileError(const Message& problem) {
     FlushRunDisplay();
-    QMessageBox::critical(this, QStringLiteral("Pelorin"), ToQString(text));
+    QMessageBox::critical(this, QStringLiteral("Pelorin"), ToQString(MessageText(problem)));
 }
 
 void TPelorin_Form1::ShowModelMessage(std::u16string_view text) {

@@ -23,22 +23,38 @@ namespace {
 
 std::u16string SystemErrorText(int error) { return Utf8ToUtf16(std::strerror(error)); }
 
-FileResult Failure(std::u16string message, std::size_t line = 0) { return {false, std::move(message), line}; }
+FileResult Failure(MessageCode code, std::u16string_view path, std::size_t line = 0) {
+    FileResult result;
+    result.Ok = false;
+    result.Problem.Code = code;
+    result.Problem.File = path;
+    result.Problem.Line = static_cast<std::int32_t>(line);
+    result.Line = line;
+    return result;
+}
+
+FileResult SystemFailure(MessageCode code, std::u16string_view path, int error) {
+    FileResult result = Failure(code, path);
+    result.Problem.Text = SystemErrorText(error);
+    return result;
+}
 
 FileResult CannotOpen(std::u16string_view path, int error) {
-    return Failure(u"ファイル " + std::u16string(path) + u" は開けません。 " + SystemErrorText(error) + u" ");
+    return SystemFailure(MessageCode::FileCannotOpen, path, error);
 }
 
 FileResult CannotCreate(std::u16string_view path, int error) {
-    return Failure(u"ファイル \"" + std::u16string(path) + u"\" を作成できません。" + SystemErrorText(error));
+    return SystemFailure(MessageCode::FileCannotCreate, path, error);
 }
 
-std::u16string LineNumberText(std::size_t line) { return IntToText(static_cast<std::int32_t>(line), 1); }
-
 FileResult NotATextProgram(std::u16string_view path, std::size_t line) {
-    return Failure(u"ファイル " + std::u16string(path) + u" の " + LineNumberText(line) +
-                       u" 行目に NUL 文字 (0x00) があります。NC プログラムのテキストファイルではありません。",
-                   line);
+    return Failure(MessageCode::FileHasNul, path, line);
+}
+
+FileResult UnknownCodePage(std::u16string_view codePage) {
+    FileResult result = Failure(MessageCode::CodePageUnknown, {});
+    result.Problem.Name = codePage;
+    return result;
 }
 
 // --- Writing ------------------------------------------------------------------------
@@ -280,9 +296,9 @@ FileResult LoadTextLines(std::u16string_view path, const std::string& codePage, 
     std::string_view body = bytes;
     auto undecodable = [&](std::size_t line, std::u16string_view encodingName) {
         lines.Clear();
-        return Failure(u"ファイル " + std::u16string(path) + u" の " + LineNumberText(line) + u" 行目は " +
-                           std::u16string(encodingName) + u" として読めません。",
-                       line);
+        FileResult result = Failure(MessageCode::FileUndecodable, path, line);
+        result.Problem.Name = encodingName;
+        return result;
     };
 
     const bool utf8Mark = body.starts_with("\xEF\xBB\xBF");
@@ -319,13 +335,13 @@ FileResult LoadTextLines(std::u16string_view path, const std::string& codePage, 
         // Two bytes a character: an odd count is a file cut short, as a broken transfer leaves it.
         if (body.size() % 2 != 0) {
             FileResult cut = undecodable(LineOfOffset(std::u16string_view(text), text.size()), encodingName);
-            cut.Message += u"ファイルの終わりで 1 バイト欠けています。";
+            cut.Problem.Count = 1;  // the file lacks its last byte
             return cut;
         }
     } else {
         const std::u16string encodingName = Utf8ToUtf16(codePage);
         CodePageConverter decoder("UTF-16LE", codePage.c_str());
-        if (!decoder.Ok()) return Failure(u"文字コード " + encodingName + u" は使えません。");
+        if (!decoder.Ok()) return UnknownCodePage(encodingName);
         std::string utf16;
         const std::size_t stop = decoder.Convert(body, utf16);
         AppendUtf16(text, utf16, false);
@@ -340,7 +356,7 @@ TextFileWriter::TextFileWriter(std::u16string_view path, const std::string& code
     : path_(path), codePage_(codePage), asciiAsIs_(IsAsciiCompatible(codePage)),
       encoder_(std::make_unique<CodePageConverter>(codePage.c_str(), "UTF-16LE")) {
     if (!encoder_->Ok()) {
-        failure_ = Failure(u"文字コード " + Utf8ToUtf16(codePage) + u" は使えません。");
+        failure_ = UnknownCodePage(Utf8ToUtf16(codePage));
         return;
     }
     const std::string target = Utf16ToUtf8(path);
@@ -389,9 +405,8 @@ void TextFileWriter::Add(std::u16string_view line) {
         static_assert(std::endian::native == std::endian::little, "lines are handed to iconv as UTF-16LE");
         const std::string_view utf16(reinterpret_cast<const char*>(line.data()), line.size() * sizeof(char16_t));
         if (encoder_->Convert(utf16, piece_, false) != utf16.size()) {
-            failure_ = Failure(u"ファイル \"" + path_ + u"\" を作成できません。元のプログラムの " + LineNumberText(lines_) +
-                                   u" 行目に " + Utf8ToUtf16(codePage_) + u" で書けない文字があります。",
-                               lines_);
+            failure_ = Failure(MessageCode::FileCannotEncode, path_, lines_);
+            failure_.Problem.Name = Utf8ToUtf16(codePage_);
             Discard();
             return;
         }

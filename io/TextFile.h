@@ -19,13 +19,14 @@
 #include <string_view>
 
 #include "LineBuffer.h"
+#include "Messages.h"
 
 inline constexpr char DefaultCodePage[] = "CP932";
 
 struct FileResult {
     bool Ok = true;
-    // A sentence for the operator, naming the file and, where it applies, the line.
-    std::u16string Message;
+    // What went wrong, for the operator: it names the file and, where it applies, the line.
+    Message Problem;
     // 1-based line the failure applies to; 0 when it concerns the whole file.
     std::size_t Line = 0;
 };

@@ -5,32 +5,14 @@
 #include <numbers>
 
 #include "Ncgeometry.h"
+#include "Messages.h"
 #include "Services.h"
 #include "Truncate.h"
 #include "Utility.h"
 
 namespace {
 
-constexpr char16_t CommentSyntaxError[] = u"コメント構文エラー";
 constexpr int CoordinateDecimals = 3;
-
-bool Contains(std::u16string_view text, std::u16string_view part) {
-    return text.find(part) != std::u16string_view::npos;
-}
-
-// Whether text holds a or b; single characters, as comment delimiters nearly always are, are
-// looked for in one pass.
-bool ContainsEither(std::u16string_view text, std::u16string_view a, std::u16string_view b) {
-    if (a.size() != 1 || b.size() != 1) return Contains(text, a) || Contains(text, b);
-    return HoldsEither(text, a[0], b[0]);
-}
-
-// The state a line holds when it has no comment delimiter at all.
-std::int32_t StateOfPlainLine(std::int32_t previous) {
-    if (previous == NoComment || previous == CommentClosed) return NoComment;
-    if (previous == CommentOpen) return CommentOpen;
-    return CommentError;
-}
 
 std::u16string UpperAscii(std::u16string_view text) {
     std::u16string upper(text);
@@ -63,49 +45,34 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
     BlockTextList.Add(text);
     const TextPool::Ref textRef = BlockTextList.RefAt(n);
 
-    // Code and comment parts, split against the state the line before ended in.
+    // Code and comment parts, split against the state the line before ended in, and the
+    // line's words and codes, read once.
     const std::int32_t previousState = CommentStateList.Get(n - 1);
     const CommentDelimiters delimiters = Delimiters();
-    const bool plain = delimiters.Open2.empty() && !delimiters.Open1.empty() && !delimiters.Close1.empty() &&
-                       !ContainsEither(text, delimiters.Open1, delimiters.Close1);
-    std::int32_t state;
-    std::u16string_view code;
-    std::u16string_view comment;
-    if (plain) {
-        state = StateOfPlainLine(previousState);
-        code = previousState == CommentOpen ? std::u16string_view() : text;
-        comment = previousState == CommentOpen ? text : std::u16string_view();
-    } else {
-        state = CommentStatusOf(text, delimiters, previousState, previousState);
-        codeBuffer_ = CodeTextOf(text, delimiters, previousState);
-        commentBuffer_ = CommentTextOf(text, delimiters, previousState);
-        code = codeBuffer_;
-        comment = commentBuffer_;
-    }
+    block_.Read(text, delimiters, previousState);
+    const std::int32_t state = block_.State();
+    std::u16string_view code = block_.Code();
+    std::u16string_view comment = block_.Comment();
 
     // A G28 line's axis words are its intermediate point, not a position of the program.
-    codeLetters_.Index(code);
-    if (!codeLetters_.Contains(u"G28")) {
-        XSeen = XSeen || codeLetters_.Has(u'X');
-        YSeen = YSeen || codeLetters_.Has(u'Y');
-        ZSeen = ZSeen || codeLetters_.Has(u'Z');
+    if (!block_.Has(CodeKind::ReferenceReturn)) {
+        XSeen = XSeen || block_.Letters().Has(u'X');
+        YSeen = YSeen || block_.Letters().Has(u'Y');
+        ZSeen = ZSeen || block_.Letters().Has(u'Z');
     }
 
-    // The working text, rewritten below for blocks that must not be taken literally.
-    // The index is pointed to, not copied: a copy would read it back right after the stores
-    // that made it.
-    std::u16string_view line = code;
-    const LetterIndex* letters = &codeLetters_;
+    // The block interpreted: the line as read, or a line written in its place for blocks
+    // that must not be taken literally. Pointed to, not copied: a copy would read the block
+    // back right after the stores that made it.
+    const ParsedBlock* current = &block_;
     auto rewriteAs = [&](std::u16string_view rewritten) {
-        line = rewritten;
-        rewrittenLetters_.Index(line);
-        letters = &rewrittenLetters_;
+        rewritten_.ReadCode(rewritten);
+        current = &rewritten_;
     };
 
-    // Dwell: the X of G04 is a time in seconds, never a coordinate. "G4" also matches G40 to
-    // G49, so the G codes decide.
-    if ((letters->Contains(u"G04") || letters->Contains(u"G4")) && letters->Has(u'X') && NonModalCodeOf(line) == 4) {
-        const std::int32_t milliseconds = TruncateToInt(TextToDoubleAfter(line, u"X") * 1000.0);
+    // Dwell: the X of G04 is a time in seconds, never a coordinate.
+    if (current->Dwell() && current->Letters().Has(u'X')) {
+        const std::int32_t milliseconds = TruncateToInt(TextToDoubleAfter(current->Code(), u"X") * 1000.0);
         lineBuffer_.assign(u"G04P");
         lineBuffer_.append(IntToText(milliseconds, 1));
         rewriteAs(lineBuffer_);
@@ -113,21 +80,19 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
 
     // Reference return: the intermediate point is dropped, so the block names no axis. Its G
     // codes stay: in 'G91G28Z0.' the G91 holds for the blocks after it as well.
-    if (letters->Contains(u"G28")) {
+    if (current->Has(CodeKind::ReferenceReturn)) {
         scratch_.clear();
-        for (std::size_t at = letters->Find(u'G'); at != std::u16string_view::npos; at = line.find(u'G', at + 1)) {
-            const std::u16string_view number = NumberTextAt(line, at);
-            if (number.empty()) continue;
+        for (std::size_t k = 0; k < current->GCodeCount(); ++k) {
             scratch_.push_back(u'G');
-            scratch_.append(number);
+            scratch_.append(current->Codes()[k].Number);
         }
         lineBuffer_.swap(scratch_);
         rewriteAs(lineBuffer_);
     }
 
     // Tool change: the machine goes to the start position, and the statistics start over.
-    if (letters->Contains(u"M06") || letters->Contains(u"M6")) {
-        scratch_.assign(line);
+    if (current->Has(CodeKind::ToolChange)) {
+        scratch_.assign(current->Code());
         scratch_.push_back(u'X');
         AppendFloatText(scratch_, StartX, CoordinateDecimals);
         scratch_.push_back(u'Y');
@@ -141,10 +106,12 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
         ClearTimes();
     }
 
+    const std::u16string_view line = current->Code();
+    const LetterIndex* letters = &current->Letters();
     qNcXYZIJK::AddBlock(line, *letters);
     qNcTool::AddBlock(line, *letters);
     qNcFeed::AddBlock(line, *letters);
-    qNcGCode::AddBlock(line, *letters);
+    qNcGCode::AddBlock(current->Sorted());
 
     const std::int32_t motion = TruncateToInt(MotionGroup.Get(MotionGroup.Count() - 1));
     const std::int32_t plane = TruncateToInt(PlaneGroup.Get(PlaneGroup.Count() - 1));
@@ -177,12 +144,12 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
     // An unbalanced comment is reported while the block after it is added: only then is it
     // sure that the comment did not close.
     if (GetCommentState(n - 1) == CommentError) {
-        ShowMessageBox(CommentSyntaxError);
+        ShowMessageBox(MessageText(MessageCode::CommentSyntaxError));
         EndProgram(-1);
     }
 
     CommentStateList.Add(state);
-    if (!plain && state != previousState) {
+    if (!block_.WithoutDelimiters() && state != previousState) {
         // The stored split sees the block's own state, which can differ from the one above.
         codeBuffer_ = CodeTextOf(text, delimiters, state);
         commentBuffer_ = CommentTextOf(text, delimiters, state);

@@ -7,6 +7,12 @@
 #include <string_view>
 #include <vector>
 
+// Comment state of a block.
+inline constexpr std::int32_t NoComment = 0;      // no delimiter, not inside a comment
+inline constexpr std::int32_t CommentClosed = 1;  // comments present, line ends outside them
+inline constexpr std::int32_t CommentOpen = 2;    // line ends inside a comment
+inline constexpr std::int32_t CommentError = -1;  // unbalanced or too deeply nested
+
 struct CommentDelimiters {
     std::u16string_view Open1, Close1, Open2, Close2;
 };

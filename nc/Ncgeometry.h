@@ -16,18 +16,13 @@
 #include "NcCommentScan.h"
 #include "Ncgcode.h"
 #include "Ncxyz.h"
+#include "ParsedBlock.h"
 #include "PlaneMath.h"
 #include "TextList.h"
 #include "Vlist.h"
 
 // No position yet; also the initial maximum of each extent (+9999 is the initial minimum).
 inline constexpr double NcUnset = -9999.0;
-
-// Comment state of a block.
-inline constexpr std::int32_t NoComment = 0;      // no delimiter, not inside a comment
-inline constexpr std::int32_t CommentClosed = 1;  // comments present, line ends outside them
-inline constexpr std::int32_t CommentOpen = 2;    // line ends inside a comment
-inline constexpr std::int32_t CommentError = -1;  // unbalanced or too deeply nested
 
 // Comments between open and close removed, delimiters included. An empty open means the
 // text starts inside a comment; an empty close means the comment runs to the end of the line.
@@ -43,9 +38,10 @@ public:
 
     // Interprets one block and appends one entry to the histories; returns BlockCount().
     std::int32_t AddBlock(std::u16string_view text);
-    // The letters of the newest block's code as AddBlock found them, before any rewrite; they
-    // refer to the text given to it, and hold while it does.
-    const LetterIndex& CodeLetters() const { return codeLetters_; }
+    // The newest block as AddBlock read it, before any rewrite: its code, comment state,
+    // letters and codes. Its views refer to the text given to AddBlock, and hold while it
+    // does, until the next block.
+    const ParsedBlock& Block() const { return block_; }
     // Back to a fresh model with the delimiters "(" and ")", the object kept.
     void Reset();
     // Gives back the storage of every entry before index, for a model that is only ever read
@@ -142,8 +138,8 @@ private:
     std::u16string scratch_;
     std::u16string codeBuffer_;
     std::u16string commentBuffer_;
-    // The letters of the newest block's code, and of a block rewritten before it is
-    // interpreted (a dwell, a reference return, a tool change).
-    LetterIndex codeLetters_{std::u16string_view()};
-    LetterIndex rewrittenLetters_{std::u16string_view()};
+    // The newest block, and the line written in its place for a block that must not be taken
+    // literally (a dwell, a reference return, a tool change).
+    ParsedBlock block_;
+    ParsedBlock rewritten_;
 };

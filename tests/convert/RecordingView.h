@@ -39,8 +39,10 @@ public:
         for (const auto& line : lines) text += (text.empty() ? u"" : u" | ") + line;
         return ShowMessageText(text, mode);
     }
-    void ShowWarning(std::u16string_view text) override { Events.push_back("warning: " + Escaped(text)); }
-    void ShowFileError(std::u16string_view text) override { Events.push_back("file error: " + Escaped(text)); }
+    void ShowWarning(const Message& message) override { Events.push_back("warning: " + Escaped(MessageText(message))); }
+    void ShowFileError(const Message& problem) override {
+        Events.push_back("file error: " + Escaped(MessageText(problem)));
+    }
     void ShowModelMessage(std::u16string_view text) override { Events.push_back("model message: " + Escaped(text)); }
     void ProcessPendingInput() override {
         if (OnPendingInput) OnPendingInput();

@@ -30,7 +30,8 @@ struct RunFixture : testing::Test {
 
 }  // namespace
 
-TEST(HasAxisWordTest, NamesAnAxisOutsideCommentsAndNeverOnAReferenceReturn) {
+// After the switch-over, which axis words the rules write as increments.
+TEST(G91RulesTest, RewritesAnAxisNamedOutsideCommentsAndNeverOnAReferenceReturn) {
     struct Row {
         const char* shows;
         std::u16string_view line;
@@ -45,7 +46,17 @@ TEST(HasAxisWordTest, NamesAnAxisOutsideCommentsAndNeverOnAReferenceReturn) {
         {"lower_case_is_not_the_letter", u"G01x10.", u'X', false},
         {"bare_letter_counts", u"X Y5.", u'X', true},
     };
-    for (const Row& row : rows) EXPECT_EQ(ConversionRun::HasAxisWord(row.line, row.letter), row.has) << row.shows;
+    const CommentDelimiters parentheses{u"(", u")", u"", u""};
+    LineState state;
+    state.AfterSwitchOver = true;
+    state.DistanceMode = 91;
+    for (const Row& row : rows) {
+        ParsedBlock block;
+        block.Read(row.line, parentheses, NoComment);
+        G91Rules rules;
+        const LineDecision decision = rules.Decide(block, state);
+        EXPECT_EQ(decision.Rewrite[static_cast<std::size_t>(row.letter - u'X')], row.has) << row.shows;
+    }
 }
 
 TEST_F(RunFixture, ShowsCountsStartPositionAndLog) {

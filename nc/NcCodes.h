@@ -1,0 +1,78 @@
+#pragma once
+// Every G and M code the program knows, in one table: its modal group in the block model,
+// what kind of code it is, and what the conversion to incremental does with a block that
+// holds it. The block model's groups and the conversion's refusals are read from here.
+
+#include <cstdint>
+
+#include "Messages.h"
+
+// The block model's modal groups, in the order its sorting tries them.
+enum class ModalGroup : std::int8_t {
+    None = -1,
+    NonModal,
+    Motion,
+    Plane,
+    Distance,
+    CutterComp,
+    LengthOffset,
+    Cycle,
+    ReturnLevel,
+    WorkOffset,
+};
+inline constexpr int ModalGroupCount = 9;
+
+enum class CodeKind : std::uint8_t {
+    Motion,
+    Dwell,
+    Plane,
+    Units,
+    Distance,
+    FeedMode,
+    CutterComp,
+    LengthOffset,
+    Cycle,
+    CycleCancel,
+    ReturnLevel,
+    ReferenceReturn,        // G28: to the reference point through a point on the way
+    SecondReferenceReturn,  // G30
+    ReturnFromReference,    // G29
+    MachineCoordinates,
+    WorkOffset,
+    CoordinateSetting,
+    Transform,
+    Call,
+    Spindle,
+    Coolant,
+    ToolChange,
+    Stop,
+    ProgramEnd,
+    Other,
+};
+
+// What the conversion does with a block holding the code, once the program runs incrementally.
+enum class G91Handling : std::uint8_t {
+    Rewrite,       // nothing special: the block's axis words become increments
+    Refuse,        // the block cannot be converted (the row's reason says why)
+    LosePosition,  // a reference return: its axis words are a point on the way, and after it
+                   // the program's coordinates no longer say where the machine is
+    LengthOffset,  // a change of tool length offset: positions unknown after it
+    WorkOffset,    // a work offset: a change away from the one in force at the switch loses them
+};
+
+struct NcCode {
+    char16_t Letter;     // 'G' or 'M'
+    std::int16_t Whole;  // the number's whole part
+    std::int8_t Tenth;   // its first decimal (G54.1: 1); -1: the row stands for every decimal
+    ModalGroup Group;
+    CodeKind Kind;
+    G91Handling InG91;
+    MessageCode Reason;  // why a Refuse row is refused
+};
+
+// The row of a code read as value; nullptr for a code the table does not know. A code with
+// decimals that has no row of its own (G28.1) shares the row of its whole number.
+const NcCode* FindNcCode(char16_t letter, double value);
+// Every row, for the block model's groups and for tests.
+const NcCode* NcCodesBegin();
+const NcCode* NcCodesEnd();

@@ -1,0 +1,86 @@
+#pragma once
+// One line of an NC program read once: its code and comment parts and the comment state
+// around it, where each address letter first stands in its code, and its G and M codes with
+// their numbers read and their rows of the code table. The block model, the conversion's
+// rules and its rewrite all read this one value instead of reading the line again.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "NcCodes.h"
+#include "NcCommentScan.h"
+#include "Ncword.h"
+
+// A G or M word of a block.
+struct BlockCode {
+    char16_t Letter = u'G';
+    std::u16string_view Number;     // as written, without the letter
+    double Value = 0.0;
+    const NcCode* Row = nullptr;    // nullptr: a code the table does not know
+    std::size_t At = 0;             // where the letter stands in the code
+};
+
+// For each modal group of the block model, the number text of the G word the block gives it
+// (the later of two), or an empty view when the block leaves the group alone.
+using SortedGCodes = std::array<std::u16string_view, ModalGroupCount>;
+
+class ParsedBlock {
+public:
+    ParsedBlock() = default;
+    // Not copied, and moved as an empty block: its views may point into its own buffers.
+    // (A block holds until the next line is read; a model that is moved reads a new one.)
+    ParsedBlock(const ParsedBlock&) = delete;
+    ParsedBlock& operator=(const ParsedBlock&) = delete;
+    ParsedBlock(ParsedBlock&&) noexcept {}
+    ParsedBlock& operator=(ParsedBlock&&) noexcept {
+        ReadCode({});
+        return *this;
+    }
+
+    // Reads a line that begins in the comment state previousState. The views refer to text
+    // or to this object's buffers, and hold until the next Read.
+    void Read(std::u16string_view text, const CommentDelimiters& delimiters, std::int32_t previousState);
+    // Reads a text that is all code (a line the block model writes for itself).
+    void ReadCode(std::u16string_view code);
+
+    std::u16string_view Text() const { return text_; }
+    std::u16string_view Code() const { return code_; }
+    std::u16string_view Comment() const { return comment_; }
+    std::int32_t StateBefore() const { return stateBefore_; }
+    std::int32_t State() const { return state_; }
+    // No comment delimiter in the line: its code is all of it, or nothing inside an open comment.
+    bool WithoutDelimiters() const { return withoutDelimiters_; }
+    // The code is the whole line, as given: nothing of it is comment.
+    bool AllCode() const { return code_.data() == text_.data() && code_.size() == text_.size(); }
+    const LetterIndex& Letters() const { return letters_; }
+
+    // The G words in order, then the M words in order.
+    const std::vector<BlockCode>& Codes() const { return codes_; }
+    std::size_t GCodeCount() const { return gCount_; }
+    const SortedGCodes& Sorted() const { return sorted_; }
+    // Whether some code of the block is of the kind.
+    bool Has(CodeKind kind) const { return (kinds_ >> static_cast<unsigned>(kind)) & 1u; }
+    // The block's non-modal code (the later of two) is a dwell, whose X is a time.
+    bool Dwell() const { return dwell_; }
+
+private:
+    void ReadCodes();
+
+    std::u16string_view text_;
+    std::u16string_view code_;
+    std::u16string_view comment_;
+    std::int32_t stateBefore_ = 0;
+    std::int32_t state_ = 0;
+    bool withoutDelimiters_ = true;
+    bool dwell_ = false;
+    std::uint32_t kinds_ = 0;
+    std::size_t gCount_ = 0;
+    LetterIndex letters_{std::u16string_view()};
+    std::vector<BlockCode> codes_;
+    SortedGCodes sorted_{};
+    std::u16string codeBuffer_;
+    std::u16string commentBuffer_;
+};

@@ -1,0 +1,82 @@
+#pragma once
+// What the program tells the operator, as data: a code and its arguments. The texts are in
+// one catalogue (MessageCatalogue.cpp), read where a message is shown, so that the code that
+// finds a fault never writes a sentence and another language is a second catalogue.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum class MessageCode : std::uint8_t {
+    None,
+    // The exit button's caption while a run is in progress, and when idle.
+    AbortCaptionRunning,
+    AbortCaptionIdle,
+    // The question asked before a run is aborted.
+    ConfirmAbort,
+    // The converted program was saved at File.
+    Converted,
+    // An incremental move before the program has given an absolute position.
+    IncrementalBeforeAbsolute,
+    // Line cannot be converted (Text: the line as written) for Reason.
+    LineRefused,
+    // From Line on, coordinates carry more than Count decimals and are rounded to Count.
+    CoordinatesRounded,
+    // The read-back check: at Line the output takes Axis to Converted where the source
+    // takes it to Source; or (CheckCommentBroken) the output's comments do not balance.
+    CheckPositionDiffers,
+    CheckCommentBroken,
+    // The block model: a comment that does not balance.
+    CommentSyntaxError,
+
+    // Reasons a line is refused (the Reason of LineRefused).
+    ToolChange,
+    CannedCycle,
+    CoordinateSetting,
+    UnitChange,
+    Transformation,
+    SubprogramCall,
+    OtherAxis,
+    UnreadableAxis,
+    IntermediatePoint,
+    CycleInForce,
+    // The position after the event at ReasonLine is not known from the program.
+    AfterReferenceReturn,
+    AfterLengthOffsetChange,
+    AfterWorkOffsetChange,
+    OpenCommentAtSwitchOver,
+    PositionOutOfRange,
+
+    // Files. File: the path; Text: the system's own error text; Name: a code page.
+    FileCannotOpen,
+    FileCannotCreate,
+    FileHasNul,             // at Line
+    FileUndecodable,        // Line cannot be read as Name; Count 1: the file lacks its last byte
+    CodePageUnknown,        // Name
+    FileCannotEncode,       // creating File: source Line holds a character Name cannot hold
+};
+
+struct Message {
+    MessageCode Code = MessageCode::None;
+    std::int32_t Line = 0;  // 1-based source line; 0 where none applies
+    std::u16string File;
+    std::u16string Text;
+    std::u16string Name;
+    MessageCode Reason = MessageCode::None;
+    std::int32_t ReasonLine = 0;
+    char16_t Axis = u'X';
+    double Source = 0.0;
+    double Converted = 0.0;
+    std::int32_t Count = 0;
+};
+
+// The message as the lines shown to the operator (most messages are one line).
+std::vector<std::u16string> MessageLines(const Message& message);
+// The message as one text, its lines joined by line breaks.
+std::u16string MessageText(const Message& message);
+// A message of a code alone.
+inline std::u16string MessageText(MessageCode code) {
+    Message message;
+    message.Code = code;
+    return MessageText(message);
+}
