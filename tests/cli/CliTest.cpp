@@ -16,8 +16,6 @@ namespace {
 
 using Outcome = CommandOutcome;
 
-Outcome Convert(const TempFolder&, const std::string& args) { return RunConvert(args); }
-
 struct CliFixture : testing::Test {
     TempFolder folder;
     std::string Path(const std::string& name) const { return (folder / name).string(); }
@@ -28,7 +26,7 @@ struct CliFixture : testing::Test {
 
 TEST_F(CliFixture, ConvertsAFileBesideItAndSaysWhere) {
     Write("PART.NC", "G90G00X0Y0Z100.\r\nG01X10.Y5.\r\n");
-    const Outcome o = Convert(folder, Quoted(Path("PART.NC")));
+    const Outcome o = RunConvert(Quoted(Path("PART.NC")));
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, Path("PART-G91.NC") + "\n変換データを作成しました。\n");
     EXPECT_EQ(o.err, "");
@@ -38,7 +36,7 @@ TEST_F(CliFixture, ConvertsAFileBesideItAndSaysWhere) {
 TEST_F(CliFixture, AFolderMeansItsNcFile) {
     std::filesystem::create_directory(folder / "job");
     Write("job/NcFile.NC", "G90G00X0Y0Z1.\r\n");
-    const Outcome o = Convert(folder, "--quiet " + Quoted(Path("job")));
+    const Outcome o = RunConvert("--quiet " + Quoted(Path("job")));
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, "");
     EXPECT_TRUE(std::filesystem::exists(folder / "job" / "NcFile-G91.NC"));
@@ -46,7 +44,7 @@ TEST_F(CliFixture, AFolderMeansItsNcFile) {
 
 TEST_F(CliFixture, OutputPathAndEncodingAreOptions) {
     Write("A.NC", "(caf\xE9)\r\nG90G00X0Y0Z1.\r\n");
-    const Outcome o = Convert(folder, "--encoding ISO-8859-1 -o " + Quoted(Path("out.nc")) + " " + Quoted(Path("A.NC")));
+    const Outcome o = RunConvert("--encoding ISO-8859-1 -o " + Quoted(Path("out.nc")) + " " + Quoted(Path("A.NC")));
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(TempFolder::Read(folder / "out.nc"), "(caf\xE9)\r\nG90G00X0Y0Z1.\r\nG91\r\n");
 }
@@ -74,7 +72,7 @@ TEST_F(CliFixture, FailuresHaveTheirOwnStatusesAndDoNotStopTheOthers) {
         {"unknown_encoding", "--encoding NO-SUCH-CODE " + Quoted(Path("good.nc")), 2, "unknown encoding NO-SUCH-CODE"},
     };
     for (const Row& row : rows) {
-        const Outcome o = Convert(folder, row.args);
+        const Outcome o = RunConvert(row.args);
         EXPECT_EQ(o.status, row.status) << row.shows << "\n" << o.err;
         EXPECT_NE(o.err.find(row.inError), std::string::npos) << row.shows << "\n" << o.err;
     }
@@ -84,10 +82,10 @@ TEST_F(CliFixture, FailuresHaveTheirOwnStatusesAndDoNotStopTheOthers) {
 }
 
 TEST_F(CliFixture, HelpAndVersion) {
-    Outcome o = Convert(folder, "--help");
+    Outcome o = RunConvert("--help");
     EXPECT_EQ(o.status, 0);
     EXPECT_NE(o.out.find("Exit status:"), std::string::npos);
-    o = Convert(folder, "--version");
+    o = RunConvert("--version");
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.out.rfind("pelorin-convert ", 0), 0u);
 }

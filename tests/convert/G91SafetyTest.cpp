@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "ConversionRun.h"
+#include "Converting.h"
 #include "OutputCheck.h"
 #include "RecordingView.h"
 #include "TempFolder.h"
@@ -18,27 +19,8 @@
 
 namespace {
 
-std::string Program(const std::vector<std::string>& lines) {
-    std::string text;
-    for (const auto& line : lines) text += line + "\r\n";
-    return text;
-}
-
-struct Conversion {
-    RunResult Result;
-    std::vector<std::string> Events;
-    std::string Output;  // empty when nothing was written
-};
-
 Conversion Convert(const std::vector<std::string>& lines, int decimals = 0) {
-    TempFolder folder;
-    TempFolder::Write(folder / "P.NC", Program(lines));
-    RecordingView view;
-    ConversionRun run(view);
-    run.SetDecimals(decimals);
-    Conversion c{run.Run(folder.U16("P.NC"), folder.U16("P-G91.NC")), view.Events, ""};
-    if (std::filesystem::exists(folder / "P-G91.NC")) c.Output = TempFolder::Read(folder / "P-G91.NC");
-    return c;
+    return ConvertProgram(Program(lines), decimals);
 }
 
 const std::vector<std::string> Start = {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01", "G01 Z-1. F100"};
@@ -59,6 +41,7 @@ TEST(G91SafetyTest, ConstructsG91CannotKeepAreRefusedWithTheirLine) {
     } rows[] = {
         {"tool_change", After({"X10.", "T2 M06", "X20."}), "6 行目 'T2 M06' は G91 に変換できません。工具交換"},
         {"short_tool_change", After({"M6 T2"}), "5 行目 'M6 T2'"},
+        {"tool_change_with_leading_zeros", After({"T2 M006"}), "工具交換"},
         {"drilling_cycle", After({"G81 X10. Y10. Z-5. R2. F80"}), "固定サイクル"},
         {"peck_cycle", After({"G83 X10. Z-5. R2. Q1."}), "固定サイクル"},
         {"cycle_left_in_force", {"G90 G00 X0 Y0 Z10. G81 Z-5. R2.", "X10."}, "G80 で解除されない"},
@@ -122,6 +105,9 @@ TEST(G91SafetyTest, ProgramsThatKeepTheirMeaningStillConvert) {
           "X99. G90 M06 A1.", "END OF NOTE) X1.000"}},
         {"incremental_reference_return_before_the_start", {"G91 G28 Z0.", "G90 G00 X0 Y0 Z10.", "X1."},
          {"G91 G28 Z0.", "G90 G00 X0 Y0 Z10.\r\nG91", "X1.000"}},
+        // M codes are read by number: M60 (a pallet change on many controls) is no tool change.
+        {"m60_is_no_tool_change", {"G90 G00 X0 Y0 Z10.", "G01 X5. F100", "M60", "X10.", "M30"},
+         {"G90 G00 X0 Y0 Z10.\r\nG91", "G01 X5.000 F100", "M60", "X5.000", "M30"}},
     };
     for (const Row& row : rows) {
         const Conversion c = Convert(row.lines);

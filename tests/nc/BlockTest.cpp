@@ -139,6 +139,7 @@ TEST(BlockTest, DwellXIsATimeNotACoordinate) {
         {"g04_x_in_g90", u"G00 X10. Y5.", u"G04 X2.5", {10, 5, 500}, 4},
         {"g04_x_in_g91", u"G91 G00 X10. Y5.", u"G04 X2.5", {10, 5, 500}, 4},
         {"short_g4", u"G00 X10. Y5.", u"G4 X1.5", {10, 5, 500}, 4},
+        {"code_read_by_number", u"G00 X10. Y5.", u"G004 X1.5", {10, 5, 500}, 4},
         {"other_words_go_with_the_rewrite", u"G00 X10. Y5.", u"G04 X2.5 Y3. Z4.", {10, 5, 500}, 4},
         {"dwell_with_p_is_kept", u"G00 X10. Y5.", u"G04 P2500", {10, 5, 500}, 4},
         {"g41_is_no_dwell", u"G00 X10. Y5.", u"G41 X5.", {5, 5, 500}, 28},
@@ -193,6 +194,8 @@ TEST(BlockTest, ToolChangeGoesToTheStartPositionAndStartsTheStatisticsOver) {
         {"g90_moves_to_the_start", u"G00 X10. Y20. Z30.", u"G01 X20. F100", u"M06 T2", {20, 20, 30},
          {-9999, -9999, -9999}},
         {"short_m6", u"G00 X10. Y20. Z30.", u"G01 X20. F100", u"M6T2", {20, 20, 30}, {-9999, -9999, -9999}},
+        {"code_read_by_number", u"G00 X10. Y20. Z30.", u"G01 X20. F100", u"M006T2", {20, 20, 30},
+         {-9999, -9999, -9999}},
         {"g91_adds_the_start", u"G91 G00 X10. Y20. Z30.", u"G01 X10. F100", u"M06 T2", {20, 20, 530},
          {20 - 9999, 20 - 9999, 530 - 9999}},
     };
@@ -222,6 +225,21 @@ TEST(BlockTest, ToolChangeGoesToTheStartPositionAndStartsTheStatisticsOver) {
         EXPECT_EQ(m.MinY, row.after.y);
         EXPECT_EQ(m.MaxZ, row.after.z);
         EXPECT_EQ(m.MinZ, row.after.z);
+    }
+}
+
+// M codes are read by number, as the code table has them: M60 to M69 hold "M6" in their text
+// and are no tool change.
+TEST(BlockTest, CodesThatBeginWithM6AreNoToolChange) {
+    for (std::u16string_view change : {u"M60", u"M61 T2", u"M66", u"M69"}) {
+        SCOPED_TRACE(Show(change));
+        qNcGeometry m;
+        m.StartX = m.StartY = m.StartZ = NcUnset;
+        m.AddBlock(u"G00 X10. Y20. Z30.");
+        const double rapid = m.RapidLength;
+        m.AddBlock(change);
+        ExpectPosition(m, 2, {10, 20, 30});
+        EXPECT_EQ(m.RapidLength, rapid);
     }
 }
 

@@ -1,0 +1,36 @@
+#pragma once
+// One conversion of a whole program through the run, for tests that look at its result,
+// its messages and its output together.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "ConversionRun.h"
+#include "RecordingView.h"
+#include "TempFolder.h"
+
+// The lines, each ended with CR LF.
+inline std::string Program(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const auto& line : lines) text += line + "\r\n";
+    return text;
+}
+
+struct Conversion {
+    RunResult Result;
+    std::vector<std::string> Events;
+    std::string Output;  // empty when nothing was written
+};
+
+// The program's bytes converted in a folder of their own; decimals as ConversionRun::SetDecimals.
+inline Conversion ConvertProgram(const std::string& bytes, int decimals = 0) {
+    TempFolder folder;
+    TempFolder::Write(folder / "P.NC", bytes);
+    RecordingView view;
+    ConversionRun run(view);
+    run.SetDecimals(decimals);
+    Conversion c{run.Run(folder.U16("P.NC"), folder.U16("P-G91.NC")), view.Events, ""};
+    if (std::filesystem::exists(folder / "P-G91.NC")) c.Output = TempFolder::Read(folder / "P-G91.NC");
+    return c;
+}
