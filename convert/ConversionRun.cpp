@@ -14,8 +14,6 @@
 namespace {
 
 constexpr char16_t SwitchOverLine[] = u"\r\nG91";
-// Decimals of the start position the window shows.
-constexpr int FieldDecimals = 3;
 constexpr int AbortStatus = 1;
 constexpr int AbortConfirmed = 1;
 constexpr int ModeOk = 1;
@@ -28,7 +26,7 @@ const CommentDelimiters Parentheses{u"(", u")", u"", u""};
 
 std::u16string AxisText(char16_t letter, double value) {
     std::u16string text(1, letter);
-    AppendFloatText(text, value, FieldDecimals);
+    AppendFloatText(text, value, CoordinateDecimals);
     return text;
 }
 

@@ -12,6 +12,7 @@
 #include "LineBuffer.h"
 #include "Messages.h"
 #include "OutputCheck.h"
+#include "OutputDecimals.h"
 #include "PlainRewrite.h"
 #include "Ncgeometry.h"
 #include "RunView.h"
@@ -85,7 +86,7 @@ private:
     std::string codePage_;
     G91Rules rules_;
     int askedDecimals_ = 0;
-    int decimals_ = 3;
+    int decimals_ = StandardDecimals;
     // The absolute position after the previous block and now, in units of the last decimal:
     // two arrays that change roles once a line is written (KeepUnits), as a copy would read
     // the position back right after the stores that made it.

@@ -16,6 +16,7 @@
 #include "LineBuffer.h"
 #include "PlainRewrite.h"
 #include "Ncgeometry.h"
+#include "OutputDecimals.h"
 #include "Services.h"
 
 struct OutputDifference {
@@ -32,7 +33,7 @@ struct CheckSettings {
     // last decimal, plus what a fixed decimal count rounded off the switch-over line.
     double Allowed = 0.0005;
     // Decimals of the increments in the lines the check writes out itself (AddRewrite).
-    int Decimals = 3;
+    int Decimals = StandardDecimals;
 };
 
 // Reads the output one entry (one source line) at a time. Its model keeps no more history

@@ -6,8 +6,9 @@
 #include <cstdint>
 
 #include "LineBuffer.h"
+#include "Ncword.h"
 
-inline constexpr int StandardDecimals = 3;
+inline constexpr int StandardDecimals = CoordinateDecimals;
 inline constexpr int MostDecimals = 6;
 
 struct SourceDecimals {

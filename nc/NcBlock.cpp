@@ -12,7 +12,6 @@
 
 namespace {
 
-constexpr int CoordinateDecimals = 3;
 
 std::u16string UpperAscii(std::u16string_view text) {
     std::u16string upper(text);

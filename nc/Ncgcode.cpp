@@ -25,7 +25,6 @@ const GCodeGroup Groups[GCodeGroupCount] = {
     {&qNcGCode::ReturnLevelGroup, 98},
     {&qNcGCode::WorkOffsetGroup, 54},
 };
-constexpr auto NonModalIndex = static_cast<std::size_t>(ModalGroup::NonModal);
 constexpr int DefaultDigits = 2;
 
 }  // namespace
@@ -43,20 +42,8 @@ SortedGCodes qNcGCode::SortGCodes(std::u16string_view text) {
     return block.Sorted();
 }
 
-std::int32_t qNcGCode::NonModalCodeOf(std::u16string_view text) {
-    const std::u16string_view number = SortGCodes(text)[NonModalIndex];
-    return number.empty() ? Groups[NonModalIndex].Default : TruncateToInt(NumberTextValue(number));
-}
-
 void qNcGCode::ForgetBefore(std::int32_t index) {
     for (const GCodeGroup& group : Groups) (this->*group.Word).ForgetBefore(index);
-}
-
-void qNcGCode::AddGroupText(qNcWord& group, std::u16string_view gWordText) {
-    if (gWordText.empty() && GCodeCount > 0)
-        group.RepeatLast();
-    else
-        group.AddBlock(gWordText);
 }
 
 std::int32_t qNcGCode::AddBlock(std::u16string_view text) {

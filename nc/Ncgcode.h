@@ -23,14 +23,9 @@ public:
     std::int32_t AddBlock(const SortedGCodes& sorted);
     // Entries before index will not be read again; their storage is given back.
     void ForgetBefore(std::int32_t index);
-    // Appends the G word to the group, or repeats the group's newest entry when it is empty.
-    void AddGroupText(qNcWord& group, std::u16string_view gWordText);
 
     // Which group each G word of text enters (ParsedBlock::Sorted of the text as code).
     static SortedGCodes SortGCodes(std::u16string_view text);
-    // The non-modal code that text alone gives a fresh set of groups, truncated (28 when
-    // the text names none); 4 marks a dwell.
-    static std::int32_t NonModalCodeOf(std::u16string_view text);
 
     qNcWord NonModalGroup{u'G', 0};
     qNcWord MotionGroup{u'G', 0};

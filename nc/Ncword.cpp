@@ -107,11 +107,6 @@ std::int32_t qNcWord::AddNumberText(std::u16string_view numberText) {
     return TextCount();
 }
 
-std::int32_t qNcWord::AddNumber(double value, std::u16string_view numberText) {
-    AddEntry(value, Pack(numberText), true);
-    return TextCount();
-}
-
 std::int32_t qNcWord::AddPackedNumber(double value, std::uint64_t packed) {
     AddEntry(value, packed, true);
     return TextCount();
@@ -202,14 +197,6 @@ void qNcWord::AppendText(std::u16string& out, std::int32_t index) const {
     char16_t buffer[PackedMaxLength];
     out.push_back(Letter);
     out.append(NumberTextOf(packed, buffer));
-}
-
-bool qNcWord::TextIs(std::int32_t index, std::u16string_view text) const {
-    if (index < 0 || index >= texts_.Count()) return text.empty();
-    const PackedText packed = texts_.At(index);
-    if (packed == 0) return text.empty();
-    char16_t buffer[PackedMaxLength];
-    return !text.empty() && text[0] == Letter && text.substr(1) == NumberTextOf(packed, buffer);
 }
 
 std::u16string qNcWord::GetText(std::int32_t index) const {

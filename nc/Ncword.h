@@ -107,6 +107,10 @@ constexpr std::uint64_t PackNumberText(std::u16string_view numberText) {
     return numberText.empty() ? 0 : packed;
 }
 
+// Decimals of the coordinates the program writes itself (a start position, a default entry,
+// a converted coordinate unless the program's own use more): three, as shops write them.
+inline constexpr int CoordinateDecimals = 3;
+
 class qNcWord : public qDoubleList {
 public:
     // isReal 1: texts made from numbers carry decimals (X, Y, Z, I, J, K, F);
@@ -139,8 +143,6 @@ public:
     // AddNumberText(NumberTextAt(text, at)) makes it; false, and no entry, when no number
     // follows the letter (or at is npos).
     bool AddWordAt(std::u16string_view text, std::size_t at);
-    // The entry of a number text whose value the caller already knows to be value.
-    std::int32_t AddNumber(double value, std::u16string_view numberText);
     // The same for a number text packed ahead (PackNumberText), such as a constant's.
     std::int32_t AddPackedNumber(double value, std::uint64_t packed);
     // The newest entry once more, as re-reading GetLastText() gives it.
@@ -155,7 +157,6 @@ public:
     }
     // GetText(index) appended to out; nothing outside the history.
     void AppendText(std::u16string& out, std::int32_t index) const;
-    bool TextIs(std::int32_t index, std::u16string_view text) const;
 
     std::int32_t IsReal;
     char16_t Letter;

@@ -4,8 +4,6 @@
 
 namespace {
 
-constexpr int CoordinateDecimals = 3;
-
 // A letter the block does not name repeats the word's newest entry once the record holds
 // a block; before that there is nothing to carry and the word records an empty entry.
 void AddCarried(qNcWord& word, std::u16string_view text, const LetterIndex& letters, std::int32_t recordCount) {

@@ -91,11 +91,14 @@ TEST(GCodeGroupTest, EveryGroupIsModal) {
     EXPECT_EQ(g.WorkOffsetGroup.Get(5), 54.1);
 }
 
-TEST(GCodeGroupTest, NonModalCodeOfATextAloneMarksADwell) {
-    EXPECT_EQ(qNcGCode::NonModalCodeOf(u"G04X2.5"), 4);
-    EXPECT_EQ(qNcGCode::NonModalCodeOf(u"G4P100"), 4);
-    EXPECT_EQ(qNcGCode::NonModalCodeOf(u"G41X5."), 28);  // "G4" inside G41 is no dwell
-    EXPECT_EQ(qNcGCode::NonModalCodeOf(u"G21G04X1."), 4);
+TEST(GCodeGroupTest, TheNonModalCodeOfATextAloneMarksADwell) {
+    ParsedBlock block;
+    for (std::u16string_view dwell : {u"G04X2.5", u"G4P100", u"G21G04X1."}) {
+        block.ReadCode(dwell);
+        EXPECT_TRUE(block.Dwell()) << Utf16ToUtf8(dwell);
+    }
+    block.ReadCode(u"G41X5.");  // "G4" inside G41 is no dwell
+    EXPECT_FALSE(block.Dwell());
 }
 
 // After an incremental reference return, a safety line with codes of no group among its G
