@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 
-#include "NcCommentScan.h"
 #include "OutputCheck.h"
 #include "OutputDecimals.h"
 #include "Services.h"
@@ -13,16 +12,11 @@
 
 namespace {
 
-constexpr char16_t SwitchOverLine[] = u"\r\nG91";
 constexpr int AbortStatus = 1;
 constexpr int AbortConfirmed = 1;
 constexpr int ModeOk = 1;
 constexpr int ModeOkCancel = 2;
 constexpr std::int32_t NoCycle = 80;
-// In place of a comment state: the line has no comment at all.
-constexpr std::int32_t PlainLine = 100;
-
-const CommentDelimiters Parentheses{u"(", u")", u"", u""};
 
 std::u16string AxisText(char16_t letter, double value) {
     std::u16string text(1, letter);
@@ -197,32 +191,17 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
         return LineOutcome::Refused;
     }
 
-    // A line that is all code is written in one pass; any other has its words replaced in its
-    // code, with the comment state it began in.
-    const bool allCode = block.AllCode();
-    const std::int32_t stateBefore = allCode ? PlainLine : block.StateBefore();
-    bool writtenByCheck = false;
     if (converting_) {
         if (!Quantize(h)) {
             RefuseLine(line, MessageCode::PositionOutOfRange, 0);
             return LineOutcome::Refused;
         }
-        if (allCode) {
-            MakePlainRewrite(block.Letters(), decision.Rewrite);
-            // The line goes to the check as it is, to be written there, unless its text is
-            // wanted here or its G90 is still to be replaced.
-            writtenByCheck = checkWritesPlainLines_ && !decision.G90BecomesG91;
-            if (!writtenByCheck) WritePlainRewrite(out_, line, rewrite_, decimals_);
-        } else {
-            out_.assign(line);
-            if (decision.Rewrite[0]) RewriteAxisWord(model_.XWord, 0, h, stateBefore);
-            if (decision.Rewrite[1]) RewriteAxisWord(model_.YWord, 1, h, stateBefore);
-            if (decision.Rewrite[2]) RewriteAxisWord(model_.ZWord, 2, h, stateBefore);
-        }
+        const std::array<std::int64_t, 3> increments = {Units()[0] - PreviousUnits()[0], Units()[1] - PreviousUnits()[1],
+                                                         Units()[2] - PreviousUnits()[2]};
+        converted_.Convert(line, block, decision, increments, decimals_);
         KeepUnits();
-        if (decision.G90BecomesG91) ReplaceInCode(u"G90", u"G91", stateBefore);
     } else {
-        out_.assign(line);
+        converted_.Keep(line);
     }
 
     if (decision.SwitchOver) {
@@ -233,18 +212,21 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
         }
         KeepUnits();
         converting_ = true;
-        out_.append(SwitchOverLine);
+        converted_.AddSwitchOver();
         view_.ShowStartPosition(AxisText(u'X', state.Position[0]), AxisText(u'Y', state.Position[1]),
                                 AxisText(u'Z', state.Position[2]));
     }
 
-    if (writtenByCheck) {
-        check_->AddRewrite(line, rewrite_, state.Position[0], state.Position[1], state.Position[2]);
+    // Where no one reads the lines as they are made, a line that is the source line and its
+    // increments goes to the check as it is, to be written there.
+    if (checkWritesPlainLines_ && converted_.IncrementsOnly()) {
+        check_->AddRewrite(line, converted_.Increments(), state.Position[0], state.Position[1], state.Position[2]);
         return LineOutcome::Logged;
     }
-    if (keepLog_) log_.Append(out_);
-    view_.LineLogged(out_);
-    check_->Add(out_, state.Position[0], state.Position[1], state.Position[2]);
+    const std::u16string_view text = converted_.Text();
+    if (keepLog_) log_.Append(text);
+    view_.LineLogged(text);
+    check_->Add(text, state.Position[0], state.Position[1], state.Position[2]);
     return LineOutcome::Logged;
 }
 
@@ -255,33 +237,6 @@ bool ConversionRun::Quantize(std::int32_t h) {
     std::array<std::int64_t, 3>& units = Units();
     return RoundToUnits(model_.GetX(h), decimals_, units[0]) && RoundToUnits(model_.GetY(h), decimals_, units[1]) &&
            RoundToUnits(model_.GetZ(h), decimals_, units[2]);
-}
-
-// In a line without comments the word the model read for an axis is the axis letter's first
-// occurrence and its number: each is replaced where it stands, in one pass over the line
-// (WritePlainRewrite). Made in place in a member: a rewrite returned by value would be copied
-// as soon as it was stored.
-void ConversionRun::MakePlainRewrite(const LetterIndex& letters, std::array<bool, 3> named) {
-    static constexpr char16_t Axes[] = {u'X', u'Y', u'Z'};
-    rewrite_.Count = 0;
-    for (std::size_t a = 0; a < 3; ++a)
-        if (named[a]) AddIncrement(rewrite_, letters.Find(Axes[a]), Units()[a] - PreviousUnits()[a]);
-}
-
-void ConversionRun::RewriteAxisWord(const qNcWord& word, std::int32_t axis, std::int32_t h, std::int32_t stateBefore) {
-    word_.clear();
-    word.AppendText(word_, h);
-    if (word_.empty()) return;
-    const auto a = static_cast<std::size_t>(axis);
-    replacement_.assign(1, word.Letter);
-    AppendUnitsText(replacement_, Units()[a] - PreviousUnits()[a], decimals_);
-    ReplaceInCode(word_, replacement_, stateBefore);
-}
-
-void ConversionRun::ReplaceInCode(std::u16string_view part, std::u16string_view replacement, std::int32_t stateBefore) {
-    // A line without comments is all code.
-    const std::size_t at = stateBefore == PlainLine ? out_.find(part) : FindInCode(out_, part, Parentheses, stateBefore);
-    if (at != std::u16string::npos) out_.replace(at, part.size(), replacement);
 }
 
 bool ConversionRun::OutputAgrees() {

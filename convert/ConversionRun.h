@@ -8,12 +8,12 @@
 #include <string>
 #include <string_view>
 
+#include "ConvertedLine.h"
 #include "G91Rules.h"
 #include "LineBuffer.h"
 #include "Messages.h"
 #include "OutputCheck.h"
 #include "OutputDecimals.h"
-#include "PlainRewrite.h"
 #include "Ncgeometry.h"
 #include "RunView.h"
 #include "TextFile.h"
@@ -67,9 +67,6 @@ private:
     void ChooseDecimals();
     LineOutcome ConvertLine(std::int32_t index, std::u16string_view line);
     bool Quantize(std::int32_t h);
-    void MakePlainRewrite(const LetterIndex& letters, std::array<bool, 3> named);
-    void RewriteAxisWord(const qNcWord& word, std::int32_t axis, std::int32_t h, std::int32_t stateBefore);
-    void ReplaceInCode(std::u16string_view part, std::u16string_view replacement, std::int32_t stateBefore);
     void Refuse(const Message& message);
     // The current line cannot be converted, for the reason (and the earlier line it names).
     void RefuseLine(std::u16string_view line, MessageCode reason, std::int32_t reasonLine);
@@ -107,11 +104,7 @@ private:
     int endedWith_ = 0;
     bool ended_ = false;
     std::int32_t currentLine_ = 0;
-    // The source line, the line being written, and the word being replaced, kept to reuse storage.
+    // The source line, kept to reuse its storage, and the line being written.
     std::u16string line_;
-    std::u16string out_;
-    std::u16string word_;
-    std::u16string replacement_;
-    // The increments of the line being written, when it has no comment.
-    PlainRewrite rewrite_;
+    ConvertedLine converted_;
 };

@@ -1,0 +1,47 @@
+#pragma once
+// The text of one converted line, made from the source line as read, what the rules decided
+// for it and the increments of its X, Y and Z words. A line that is all code is written in one
+// pass over it, and can be handed on as the line and its increments alone (PlainRewrite), to
+// be written where it is read back; any other line has its words replaced in its code, with
+// the comment state it began in, so that nothing in a comment is ever touched.
+
+#include <array>
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "G91Rules.h"
+#include "ParsedBlock.h"
+#include "PlainRewrite.h"
+
+class ConvertedLine {
+public:
+    // The line converted; increments in units of the last of decimals places. The line's
+    // text must hold until the next line.
+    void Convert(std::u16string_view line, const ParsedBlock& block, const LineDecision& decision,
+                 const std::array<std::int64_t, 3>& increments, int decimals);
+    // The line as written (before the switch-over).
+    void Keep(std::u16string_view line);
+    // The line "G91" after the line that switches the program over.
+    void AddSwitchOver();
+
+    // Whether the converted line is the source line with Increments() applied, and nothing more.
+    bool IncrementsOnly() const { return incrementsOnly_; }
+    const PlainRewrite& Increments() const { return rewrite_; }
+    // The converted text, made here if it was not yet.
+    std::u16string_view Text();
+
+private:
+    void Replace(std::u16string_view part, std::u16string_view replacement, const ParsedBlock& block);
+
+    std::u16string_view line_;
+    int decimals_ = 0;
+    bool incrementsOnly_ = false;
+    bool textMade_ = false;
+    // Kept as members to reuse their storage; the rewrite is made in place, as a rewrite
+    // returned by value would be copied as soon as it was stored.
+    PlainRewrite rewrite_;
+    std::u16string out_;
+    std::u16string word_;
+    std::u16string replacement_;
+};
