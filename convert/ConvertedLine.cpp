@@ -26,7 +26,7 @@ void ConvertedLine::Convert(std::u16string_view line, const ParsedBlock& block, 
         textMade_ = false;
         if (decision.G90BecomesG91) {
             Text();
-            Replace(u"G90", u"G91", block);
+            ReplaceG90(block);
         }
         return;
     }
@@ -43,7 +43,16 @@ void ConvertedLine::Convert(std::u16string_view line, const ParsedBlock& block, 
         AppendUnitsText(replacement_, increments[a], decimals);
         Replace(word_, replacement_, block);
     }
-    if (decision.G90BecomesG91) Replace(u"G90", u"G91", block);
+    if (decision.G90BecomesG91) ReplaceG90(block);
+}
+
+// The block's G90 word as written (G90, G090) becomes G91.
+void ConvertedLine::ReplaceG90(const ParsedBlock& block) {
+    const BlockCode* g90 = G91Rules::G90Of(block);
+    if (!g90) return;
+    word_.assign(1, u'G');
+    word_.append(g90->Number);
+    Replace(word_, u"G91", block);
 }
 
 void ConvertedLine::Keep(std::u16string_view line) {
@@ -67,9 +76,22 @@ std::u16string_view ConvertedLine::Text() {
     return out_;
 }
 
-// The first occurrence of part in the code of the line written so far.
+// The first occurrence of part in the code of the line written so far that is a whole word:
+// not followed by more of a number (G90 is not the start of G90.1).
 void ConvertedLine::Replace(std::u16string_view part, std::u16string_view replacement, const ParsedBlock& block) {
-    const std::size_t at =
-        block.AllCode() ? out_.find(part) : FindInCode(out_, part, Parentheses, block.StateBefore());
-    if (at != std::u16string::npos) out_.replace(at, part.size(), replacement);
+    std::size_t from = 0;
+    for (;;) {
+        const std::size_t at = block.AllCode() ? out_.find(part, from)
+                                               : FindInCode(std::u16string_view(out_).substr(from), part, Parentheses,
+                                                            from == 0 ? block.StateBefore() : NoComment);
+        if (at == std::u16string::npos) return;
+        const std::size_t found = block.AllCode() ? at : from + at;
+        const std::size_t end = found + part.size();
+        const bool wholeWord = end >= out_.size() || !((out_[end] >= u'0' && out_[end] <= u'9') || out_[end] == u'.');
+        if (wholeWord) {
+            out_.replace(found, part.size(), replacement);
+            return;
+        }
+        from = end;
+    }
 }

@@ -33,6 +33,7 @@ public:
 
 private:
     void Replace(std::u16string_view part, std::u16string_view replacement, const ParsedBlock& block);
+    void ReplaceG90(const ParsedBlock& block);
 
     std::u16string_view line_;
     int decimals_ = 0;

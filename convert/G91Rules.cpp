@@ -1,52 +1,103 @@
 #include "G91Rules.h"
 
-#include "Ncgeometry.h"
 
 namespace {
 
 constexpr char16_t Axes[] = {u'X', u'Y', u'Z'};
 constexpr char16_t OtherAxes[] = {u'A', u'B', u'C', u'U', u'V', u'W'};
 
-bool Known(const std::array<double, 3>& position) {
-    return position[0] != NcUnset && position[1] != NcUnset && position[2] != NcUnset;
-}
-
 }  // namespace
+
+const BlockCode* G91Rules::G90Of(const ParsedBlock& block) {
+    for (std::size_t k = 0; k < block.GCodeCount(); ++k) {
+        const BlockCode& code = block.Codes()[k];
+        if (code.Value == 90.0) return &code;
+    }
+    return nullptr;
+}
 
 LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) {
     LineDecision decision;
     const LetterIndex& letters = block.Letters();
 
+    // What is not read as the controls read it is refused wherever it stands: before the
+    // switch-over it would put the positions the conversion starts from out of step.
+    if (block.Unreadable() != MessageCode::None) {
+        decision.Refusal = block.Unreadable();
+        return decision;
+    }
+    if (block.OptionalSkip()) {
+        decision.Refusal = MessageCode::OptionalSkip;
+        return decision;
+    }
+
     // A dwell's X is a time, and a reference return's axis words are a point on the way:
     // neither names a position of the program.
     const bool axesArePositions = !block.Dwell() && !block.Has(CodeKind::ReferenceReturn);
-    bool namesAxis = false;
+    std::array<bool, 3> named{};
     for (std::size_t a = 0; a < 3; ++a) {
-        decision.Rewrite[a] = state.AfterSwitchOver && axesArePositions && letters.Has(Axes[a]);
-        namesAxis = namesAxis || (axesArePositions && letters.Has(Axes[a]));
+        named[a] = axesArePositions && letters.Has(Axes[a]);
+        decision.Rewrite[a] = state.AfterSwitchOver && named[a];
     }
     const bool rewritesAxes = decision.Rewrite[0] || decision.Rewrite[1] || decision.Rewrite[2];
 
     decision.Refusal = CheckConstructs(block, state, rewritesAxes, decision.ReasonLine);
     if (decision.Refusal != MessageCode::None) return decision;
-
-    if (state.DistanceMode == 90 && Known(state.Position)) {
-        if (state.AfterSwitchOver) {
-            decision.G90BecomesG91 = letters.Contains(u"G90");
-        } else if (block.State() == CommentOpen) {
-            // The G91 line after the switch-over would be swallowed by the comment left open.
-            decision.Refusal = MessageCode::OpenCommentAtSwitchOver;
-        } else {
-            decision.SwitchOver = true;
-            switchOverWorkOffset_ = workOffset_;
+    for (std::size_t a = 0; a < 3; ++a) {
+        // A word read without its blanks cannot be found in the line to be replaced.
+        if (decision.Rewrite[a] && block.BlankInside(Axes[a])) {
+            decision.Refusal = MessageCode::UnreadableAxis;
+            return decision;
         }
     }
 
-    if (state.DistanceMode == 91 && !state.AfterSwitchOver && namesAxis) {
-        for (std::size_t a = 0; a < 3; ++a)
-            if (letters.Has(Axes[a]) && state.Position[a] != 0.0) decision.Refusal = MessageCode::IncrementalBeforeAbsolute;
+    if (!state.AfterSwitchOver) {
+        decision.Refusal = FollowPositions(block, state, named);
+        if (decision.Refusal != MessageCode::None) return decision;
+    }
+
+    if (state.DistanceMode == 90) {
+        if (state.AfterSwitchOver) {
+            const BlockCode* g90 = G90Of(block);
+            decision.G90BecomesG91 = g90 != nullptr;
+            if (g90 && block.BlankInside(u'G')) decision.Refusal = MessageCode::BlankInsideWord;
+        } else if (known_[0] && known_[1] && known_[2]) {
+            if (block.State() == CommentOpen) {
+                // The G91 line after the switch-over would be swallowed by the comment left open.
+                decision.Refusal = MessageCode::OpenCommentAtSwitchOver;
+            } else {
+                decision.SwitchOver = true;
+                switchOverWorkOffset_ = workOffset_;
+            }
+        }
     }
     return decision;
+}
+
+MessageCode G91Rules::FollowPositions(const ParsedBlock& block, const LineState& state,
+                                      const std::array<bool, 3>& named) {
+    const LetterIndex& letters = block.Letters();
+    const bool anyNamed = letters.Has(u'X') || letters.Has(u'Y') || letters.Has(u'Z');
+    // Moves that end where the program cannot say: at a reference point (all axes where the
+    // block names none), in machine coordinates, after a tool change.
+    if (block.Has(CodeKind::ReferenceReturn) || block.Has(CodeKind::SecondReferenceReturn) ||
+        block.Has(CodeKind::MachineCoordinates)) {
+        for (std::size_t a = 0; a < 3; ++a)
+            if (letters.Has(Axes[a]) || !anyNamed) known_[a] = false;
+        return MessageCode::None;
+    }
+    if (block.Has(CodeKind::ToolChange)) known_ = {};
+    for (std::size_t a = 0; a < 3; ++a) {
+        if (!named[a]) continue;
+        if (state.DistanceMode == 90) {
+            known_[a] = true;
+        } else if (!known_[a] || state.Position[a] != 0.0) {
+            // An incremental move before the program has said where the axis is; a move of a
+            // known axis that does not end at zero is refused as it always was.
+            return MessageCode::IncrementalBeforeAbsolute;
+        }
+    }
+    return MessageCode::None;
 }
 
 MessageCode G91Rules::CheckConstructs(const ParsedBlock& block, const LineState& state, bool rewritesAxes,

@@ -16,7 +16,7 @@ struct LineState {
     bool AfterSwitchOver = false;     // an earlier line switched the program to G91
     std::int32_t DistanceMode = 90;   // 90 or 91 in force after the line
     bool CycleActive = false;         // a canned cycle is in force after the line
-    std::array<double, 3> Position{};  // the absolute X, Y, Z after the line (NcUnset: none yet)
+    std::array<double, 3> Position{};  // the absolute X, Y, Z after the line, as the block model has it
 };
 
 struct LineDecision {
@@ -38,7 +38,14 @@ public:
     // Called for every line in order.
     LineDecision Decide(const ParsedBlock& block, const LineState& state);
 
+    // Whether the block's G90 (by number: not G90.1) is one a line may turn into G91.
+    static const BlockCode* G90Of(const ParsedBlock& block);
+
 private:
+    // Before the switch-over: which axes the program has given a position, and whether the
+    // line may stand where it does. None is not a number: nothing adds to it.
+    MessageCode FollowPositions(const ParsedBlock& block, const LineState& state, const std::array<bool, 3>& named);
+
     // The reason, if any, that the constructs of a line switched over forbid it; notes the
     // events after which positions are unknown. Also tracks the work offset before then.
     MessageCode CheckConstructs(const ParsedBlock& block, const LineState& state, bool rewritesAxes,
@@ -50,4 +57,5 @@ private:
     std::int32_t referenceReturnLine_ = 0;
     std::int32_t lengthOffsetLine_ = 0;
     std::int32_t workOffsetLine_ = 0;
+    std::array<bool, 3> known_{};
 };

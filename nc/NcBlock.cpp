@@ -126,16 +126,20 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
     }
     DiameterList.Add(diameter == 0.0 ? previousDiameter : diameter);
 
-    // Absolute position. In G90 an axis the block does not name keeps the value of the last
-    // word that named it, whatever that block's distance mode was.
+    // Absolute position. An axis the block names with a number moves: to the word in G90, by
+    // it in G91. An axis it does not name stays where the machine is, in either mode (after
+    // 'G91 X5.' the X of a later 'G90 Y0.' is where the increments took it, not the last word).
+    const bool namesX = HasNumberAt(line, letters->Find(u'X'));
+    const bool namesY = HasNumberAt(line, letters->Find(u'Y'));
+    const bool namesZ = HasNumberAt(line, letters->Find(u'Z'));
     if (distance == 91) {
-        XList.Add(GetX(n - 1) + (letters->Has(u'X') ? GetXWord(n) : 0.0));
-        YList.Add(GetY(n - 1) + (letters->Has(u'Y') ? GetYWord(n) : 0.0));
-        ZList.Add(GetZ(n - 1) + (letters->Has(u'Z') ? GetZWord(n) : 0.0));
+        XList.Add(GetX(n - 1) + (namesX ? GetXWord(n) : 0.0));
+        YList.Add(GetY(n - 1) + (namesY ? GetYWord(n) : 0.0));
+        ZList.Add(GetZ(n - 1) + (namesZ ? GetZWord(n) : 0.0));
     } else {
-        XList.Add(GetXWord(n));
-        YList.Add(GetYWord(n));
-        ZList.Add(GetZWord(n));
+        XList.Add(namesX ? GetXWord(n) : GetX(n - 1));
+        YList.Add(namesY ? GetYWord(n) : GetY(n - 1));
+        ZList.Add(namesZ ? GetZWord(n) : GetZ(n - 1));
     }
 
     if (StatisticsOn) AddStatistics(n, motion, plane);

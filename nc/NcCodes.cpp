@@ -29,7 +29,9 @@ constexpr NcCode Codes[] = {
     {u'G', 28, Any, G::NonModal, K::ReferenceReturn, C::LosePosition, R::None},
     {u'G', 29, Any, G::NonModal, K::ReturnFromReference, C::Rewrite, R::None},
     {u'G', 30, Any, G::NonModal, K::SecondReferenceReturn, C::LosePosition, R::None},
+    {u'G', 31, Any, G::None, K::Probe, C::Refuse, R::ProbeOrSkip},
     {u'G', 33, Any, G::Motion, K::Motion, C::Rewrite, R::None},
+    {u'G', 38, Any, G::None, K::Probe, C::Refuse, R::ProbeOrSkip},
     {u'G', 40, Any, G::CutterComp, K::CutterComp, C::Rewrite, R::None},
     {u'G', 41, Any, G::CutterComp, K::CutterComp, C::Rewrite, R::None},
     {u'G', 42, Any, G::CutterComp, K::CutterComp, C::Rewrite, R::None},
@@ -67,7 +69,9 @@ constexpr NcCode Codes[] = {
     {u'G', 88, Any, G::Cycle, K::Cycle, C::Refuse, R::CannedCycle},
     {u'G', 89, Any, G::Cycle, K::Cycle, C::Refuse, R::CannedCycle},
     {u'G', 90, Any, G::Distance, K::Distance, C::Rewrite, R::None},
+    {u'G', 90, 1, G::None, K::ArcCentreMode, C::Rewrite, R::None},
     {u'G', 91, Any, G::Distance, K::Distance, C::Rewrite, R::None},
+    {u'G', 91, 1, G::None, K::ArcCentreMode, C::Rewrite, R::None},
     {u'G', 92, Any, G::NonModal, K::CoordinateSetting, C::Refuse, R::CoordinateSetting},
     {u'G', 94, Any, G::None, K::FeedMode, C::Rewrite, R::None},
     {u'G', 95, Any, G::None, K::FeedMode, C::Rewrite, R::None},
@@ -86,6 +90,7 @@ constexpr NcCode Codes[] = {
     {u'M', 30, Any, G::None, K::ProgramEnd, C::Rewrite, R::None},
     {u'M', 98, Any, G::None, K::Call, C::Refuse, R::SubprogramCall},
     {u'M', 99, Any, G::None, K::Call, C::Refuse, R::SubprogramCall},
+    {u'M', 198, Any, G::None, K::Call, C::Refuse, R::SubprogramCall},
 };
 
 constexpr int HighestWhole = 199;

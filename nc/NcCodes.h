@@ -21,6 +21,7 @@ enum class ModalGroup : std::int8_t {
     WorkOffset,
 };
 inline constexpr int ModalGroupCount = 9;
+static_assert(static_cast<int>(ModalGroup::WorkOffset) + 1 == ModalGroupCount);
 
 enum class CodeKind : std::uint8_t {
     Motion,
@@ -28,6 +29,8 @@ enum class CodeKind : std::uint8_t {
     Plane,
     Units,
     Distance,
+    ArcCentreMode,          // G90.1, G91.1: how I, J and K are read, not X, Y and Z
+    Probe,                  // G31, G38.n: the move ends where the machine touches something
     FeedMode,
     CutterComp,
     LengthOffset,

@@ -4,14 +4,6 @@
 
 namespace {
 
-// Whether text holds a or b; single characters, as comment delimiters nearly always are, are
-// looked for in one pass.
-bool ContainsEither(std::u16string_view text, std::u16string_view a, std::u16string_view b) {
-    if (a.size() != 1 || b.size() != 1)
-        return text.find(a) != std::u16string_view::npos || text.find(b) != std::u16string_view::npos;
-    return HoldsEither(text, a[0], b[0]);
-}
-
 // The state a line holds when it has no comment delimiter at all.
 std::int32_t StateOfPlainLine(std::int32_t previous) {
     if (previous == NoComment || previous == CommentClosed) return NoComment;
@@ -19,17 +11,36 @@ std::int32_t StateOfPlainLine(std::int32_t previous) {
     return CommentError;
 }
 
+bool IsParentheses(const CommentDelimiters& d) {
+    return d.Open1 == u"(" && d.Close1 == u")" && d.Open2.empty();
+}
+
+bool IsNumberUnit(char16_t c) { return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.'; }
+bool IsLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
+bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
+
+// More digits than a double holds exactly: no control reads such a coordinate as written.
+constexpr int MostDigits = 15;
+
 }  // namespace
 
 void ParsedBlock::Read(std::u16string_view text, const CommentDelimiters& delimiters, std::int32_t previousState) {
     text_ = text;
     stateBefore_ = previousState;
-    withoutDelimiters_ = delimiters.Open2.empty() && !delimiters.Open1.empty() && !delimiters.Close1.empty() &&
-                         !ContainsEither(text, delimiters.Open1, delimiters.Close1);
+    semicolon_ = false;
+    unreadable_ = MessageCode::None;
+    const bool parentheses = IsParentheses(delimiters);
+    withoutDelimiters_ = !delimiters.Open1.empty() && !delimiters.Close1.empty() && delimiters.Open2.empty() &&
+                         (parentheses ? !HoldsAnyOf(text, u'(', u')', u';')
+                                      : delimiters.Open1.size() == 1 && delimiters.Close1.size() == 1 &&
+                                            !HoldsEither(text, delimiters.Open1[0], delimiters.Close1[0]) &&
+                                            text.find(u';') == std::u16string_view::npos);
     if (withoutDelimiters_) {
         state_ = StateOfPlainLine(previousState);
         code_ = previousState == CommentOpen ? std::u16string_view() : text;
         comment_ = previousState == CommentOpen ? text : std::u16string_view();
+    } else if (parentheses) {
+        ReadComments(text, delimiters, previousState);
     } else {
         state_ = CommentStatusOf(text, delimiters, previousState, previousState);
         codeBuffer_ = CodeTextOf(text, delimiters, previousState);
@@ -40,23 +51,91 @@ void ParsedBlock::Read(std::u16string_view text, const CommentDelimiters& delimi
     ReadCodes();
 }
 
+void ParsedBlock::ReadComments(std::u16string_view text, const CommentDelimiters& delimiters,
+                               std::int32_t previousState) {
+    // As the controls read it: a comment ends at the first ")", a "(" inside it opens no other,
+    // and a ";" outside a comment makes the rest of the line a comment.
+    bool inside = previousState == CommentOpen;
+    std::size_t semicolon = std::u16string_view::npos;
+    for (std::size_t i = 0; i < text.size() && semicolon == std::u16string_view::npos; ++i) {
+        const char16_t c = text[i];
+        if (inside) {
+            if (c == u'(') unreadable_ = MessageCode::NestedComment;
+            if (c == u')') inside = false;
+        } else if (c == u'(') {
+            inside = true;
+        } else if (c == u';') {
+            semicolon = i;
+        }
+    }
+    const std::u16string_view head = text.substr(0, semicolon);
+    state_ = CommentStatusOf(head, delimiters, previousState, previousState);
+    codeBuffer_ = CodeTextOf(head, delimiters, previousState);
+    commentBuffer_ = CommentTextOf(head, delimiters, previousState);
+    if (semicolon != std::u16string_view::npos) {
+        semicolon_ = true;
+        commentBuffer_.append(text.substr(semicolon));
+        if (state_ == NoComment) state_ = CommentClosed;
+    }
+    code_ = codeBuffer_;
+    comment_ = commentBuffer_;
+}
+
 void ParsedBlock::ReadCode(std::u16string_view code) {
     text_ = code;
     code_ = code;
     comment_ = {};
     stateBefore_ = state_ = NoComment;
     withoutDelimiters_ = true;
+    semicolon_ = false;
+    unreadable_ = MessageCode::None;
     ReadCodes();
+}
+
+void ParsedBlock::JoinWords() {
+    // A blank inside a word: between its letter and its number, or within the number. Blanks
+    // between words are left where they are.
+    blankInside_ = 0;
+    joinedBuffer_.clear();
+    char16_t letter = 0;
+    for (std::size_t i = 0; i < code_.size();) {
+        const char16_t c = code_[i];
+        if (!IsBlank(c)) {
+            if (c >= u'A' && c <= u'Z') letter = c;
+            joinedBuffer_.push_back(c);
+            ++i;
+            continue;
+        }
+        std::size_t end = i;
+        while (end < code_.size() && IsBlank(code_[end])) ++end;
+        const char16_t before = i > 0 ? code_[i - 1] : u' ';
+        const char16_t after = end < code_.size() ? code_[end] : u' ';
+        const bool insideWord = IsNumberUnit(after) && (IsLetter(before) || IsNumberUnit(before));
+        if (insideWord && letter != 0) blankInside_ |= 1u << (letter - u'A');
+        if (!insideWord) joinedBuffer_.append(code_.substr(i, end - i));
+        i = end;
+    }
+    if (blankInside_ != 0) code_ = joinedBuffer_;
 }
 
 void ParsedBlock::ReadCodes() {
     letters_.Index(code_);
+    blankInside_ = 0;
+    if (letters_.HasBlank()) {
+        optionalSkip_ = code_.find_first_not_of(u" \t") != std::u16string_view::npos &&
+                        code_[code_.find_first_not_of(u" \t")] == u'/';
+        JoinWords();
+        if (blankInside_ != 0) letters_.Index(code_);
+    } else {
+        optionalSkip_ = !code_.empty() && code_[0] == u'/';
+    }
     codes_.clear();
     sorted_ = {};
     kinds_ = 0;
     dwell_ = false;
     // G words from left to right, then M words. A bare letter has no number and is no code:
-    // it belongs to no group. Of two codes of one group the later one counts, as on a control.
+    // it belongs to no group. Of two codes of one group the later one counts in the model; a
+    // control may refuse the block, so the line is not read as understood.
     std::int8_t nonModal = -1;
     for (const char16_t letter : {u'G', u'M'}) {
         for (std::size_t at = letters_.Find(letter); at != std::u16string_view::npos;) {
@@ -71,14 +150,42 @@ void ParsedBlock::ReadCodes() {
                 if (code.Row) {
                     kinds_ |= 1u << static_cast<unsigned>(code.Row->Kind);
                     if (letter == u'G' && code.Row->Group != ModalGroup::None) {
-                        sorted_[static_cast<std::size_t>(code.Row->Group)] = number;
+                        std::u16string_view& entry = sorted_[static_cast<std::size_t>(code.Row->Group)];
+                        if (!entry.empty() && unreadable_ == MessageCode::None)
+                            unreadable_ = MessageCode::TwoCodesOfOneGroup;
+                        entry = number;
                         if (code.Row->Group == ModalGroup::NonModal) nonModal = static_cast<std::int8_t>(code.Row->Kind);
                     }
                 }
             }
-            at = code_.find(letter, at + 1 + number.size());
+            at = code_.find(letter, at + 1);
         }
         if (letter == u'G') gCount_ = codes_.size();
     }
     dwell_ = nonModal == static_cast<std::int8_t>(CodeKind::Dwell);
+    if (unreadable_ == MessageCode::None && letters_.HasAnyLower()) unreadable_ = MessageCode::LowerCaseLetter;
+    if (unreadable_ == MessageCode::None) CheckAxisWords();
+}
+
+// The X, Y and Z words as a control reads them: once each, a sign at most, at least one digit,
+// and nothing of a number right after. A dwell's X is a time, read by the control as it is.
+void ParsedBlock::CheckAxisWords() {
+    for (const char16_t axis : {u'X', u'Y', u'Z'}) {
+        const std::size_t at = letters_.Find(axis);
+        if (at == std::u16string_view::npos) continue;
+        if (code_.find(axis, at + 1) != std::u16string_view::npos) {
+            unreadable_ = MessageCode::DuplicateAxisWord;
+            return;
+        }
+        const std::u16string_view number = NumberTextAt(code_, at);
+        if (number.empty()) continue;  // a bare letter: refused where the axis is rewritten
+        int digits = 0;
+        for (const char16_t c : number) digits += c >= u'0' && c <= u'9';
+        const std::size_t after = at + 1 + number.size();
+        const bool runsOn = after < code_.size() && IsNumberUnit(code_[after]);
+        if (number[0] == u'$' || digits == 0 || digits > MostDigits || runsOn) {
+            unreadable_ = MessageCode::UnreadableAxis;
+            return;
+        }
+    }
 }

@@ -66,8 +66,27 @@ public:
     // The block's non-modal code (the later of two) is a dwell, whose X is a time.
     bool Dwell() const { return dwell_; }
 
+    // Something in the line that controls read differently from one another, or that this
+    // reading does not follow as a control does: a lower-case letter, a "(" inside a comment,
+    // an X, Y or Z word twice or without a number a control reads, two codes of one group.
+    // MessageCode::None when there is nothing of the kind.
+    MessageCode Unreadable() const { return unreadable_; }
+    // Whether the word of the letter had a blank or tab inside it ("X1 0", "G 90"): it is read
+    // as the control reads it, without the blank, but cannot be found as written in the line.
+    bool BlankInside(char16_t letter) const { return (blankInside_ >> (letter - u'A')) & 1u; }
+    // Whether the block begins with the block-skip slash: the operator's switch decides
+    // whether the control runs it.
+    bool OptionalSkip() const { return optionalSkip_; }
+    // Whether the line holds a comment from ";" to its end.
+    bool SemicolonComment() const { return semicolon_; }
+
 private:
+    // Splits a line that holds "(", ")" or ";" with the comment delimiters "(" and ")".
+    void ReadComments(std::u16string_view text, const CommentDelimiters& delimiters, std::int32_t previousState);
+    // The code without the blanks and tabs inside its words, noting whose words had them.
+    void JoinWords();
     void ReadCodes();
+    void CheckAxisWords();
 
     std::u16string_view text_;
     std::u16string_view code_;
@@ -76,6 +95,10 @@ private:
     std::int32_t state_ = 0;
     bool withoutDelimiters_ = true;
     bool dwell_ = false;
+    bool optionalSkip_ = false;
+    bool semicolon_ = false;
+    MessageCode unreadable_ = MessageCode::None;
+    std::uint32_t blankInside_ = 0;
     std::uint32_t kinds_ = 0;
     std::size_t gCount_ = 0;
     LetterIndex letters_{std::u16string_view()};
@@ -83,4 +106,5 @@ private:
     SortedGCodes sorted_{};
     std::u16string codeBuffer_;
     std::u16string commentBuffer_;
+    std::u16string joinedBuffer_;
 };

@@ -36,6 +36,20 @@ std::u16string ReasonText(const Message& m) {
     case MessageCode::OpenCommentAtSwitchOver:
         return u"この行はコメントの途中で終わるため、次に入れる G91 がコメントになり、機械は G90 のままです";
     case MessageCode::PositionOutOfRange: return u"位置が大きすぎて書けません";
+    case MessageCode::LowerCaseLetter:
+        return u"小文字のアドレスは制御装置によって読み方が違います (大文字として読むもの、エラーにするもの)";
+    case MessageCode::NestedComment:
+        return u"コメントの中の '(' は新しいコメントを開きません。制御装置はコメントを最初の ')' で閉じます";
+    case MessageCode::DuplicateAxisWord:
+        return u"同じ軸の語が一つのブロックに二つあります。制御装置によって最初、最後、エラーと読み方が違います";
+    case MessageCode::TwoCodesOfOneGroup:
+        return u"同じグループの G コードが一つのブロックに二つあります。制御装置によってはエラーになります";
+    case MessageCode::BlankInsideWord:
+        return u"語の中に空白があり、制御装置は空白を詰めて読みます。書き換える語を書いたとおりに探せません";
+    case MessageCode::OptionalSkip:
+        return u"オプショナルブロックスキップ (/) のブロックは、スイッチによって実行されるかどうかが変わります";
+    case MessageCode::ProbeOrSkip:
+        return u"スキップ・計測 (G31, G38) の後の位置は機械が何に触れるかで決まります";
     default: return {};
     }
 }

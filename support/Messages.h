@@ -46,6 +46,14 @@ enum class MessageCode : std::uint8_t {
     AfterWorkOffsetChange,
     OpenCommentAtSwitchOver,
     PositionOutOfRange,
+    // Lines that controls read differently from one another, or that are not read as they do.
+    LowerCaseLetter,
+    NestedComment,
+    DuplicateAxisWord,
+    TwoCodesOfOneGroup,
+    BlankInsideWord,
+    OptionalSkip,
+    ProbeOrSkip,
 
     // Files. File: the path; Text: the system's own error text; Name: a code page.
     FileCannotOpen,

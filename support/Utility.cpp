@@ -350,6 +350,18 @@ bool HoldsEither(std::u16string_view text, char16_t a, char16_t b) {
     return false;
 }
 
+bool HoldsAnyOf(std::u16string_view text, char16_t a, char16_t b, char16_t c) {
+    const char16_t* units = text.data();
+    std::size_t i = 0;
+    for (; i + 4 <= text.size(); i += 4) {
+        const std::uint64_t word = LoadWord(units + i);
+        if ((LanesEqual(word, a) | LanesEqual(word, b) | LanesEqual(word, c)) != 0) return true;
+    }
+    for (; i < text.size(); ++i)
+        if (units[i] == a || units[i] == b || units[i] == c) return true;
+    return false;
+}
+
 void AppendUnitsText(std::u16string& out, std::int64_t units, int decimals) {
     // Written back to front into a buffer of the longest text, two digits at a time, then
     // appended at once: every coordinate of the output comes through here.

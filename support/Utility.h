@@ -34,6 +34,8 @@ std::u16string DeleteSpaces(std::u16string_view text);
 // Whether text holds the unit a or the unit b: four units at a time, as every line is
 // searched for its comment delimiters.
 bool HoldsEither(std::u16string_view text, char16_t a, char16_t b);
+// Whether text holds a, b or c.
+bool HoldsAnyOf(std::u16string_view text, char16_t a, char16_t b, char16_t c);
 std::u16string MidText(std::u16string_view text, int start, int count);
 
 // --- Numbers ----------------------------------------------------------------------

@@ -53,7 +53,7 @@ TEST_F(CliFixture, OutputPathAndEncodingAreOptions) {
 // after it; the status is that of the first failure.
 TEST_F(CliFixture, FailuresHaveTheirOwnStatusesAndDoNotStopTheOthers) {
     Write("refused.nc", "G91G01X5.\r\n");
-    Write("comment.nc", "G90G00X0Y0Z1.\r\n(OPEN((\r\nX1.\r\n");
+    Write("comment.nc", "G90G00X0Y0Z1.\r\nOPEN)\r\nX1.\r\n");
     Write("good.nc", "G90G00X0Y0Z1.\r\n");
     struct Row {
         const char* shows;

@@ -99,7 +99,7 @@ TEST_F(RunFixture, AnIncrementalBlockThatStaysAtZeroIsNoRefusal) {
 
 TEST_F(RunFixture, AnUnbalancedCommentEndsTheProgramWithoutWriting) {
     TempFolder::Write(folder / "PART-G91.NC", "EARLIER\r\n");
-    EXPECT_EQ(Convert("G90G00X0Y0Z10.\r\nG01X1.((\r\nX2.)\r\nX3.\r\n"), RunResult::CommentSyntaxError);
+    EXPECT_EQ(Convert("G90G00X0Y0Z10.\r\nG01X1.)\r\nX2.\r\nX3.\r\n"), RunResult::CommentSyntaxError);
     EXPECT_EQ(view.Events, (std::vector<std::string>{"model message: コメント構文エラー", "end program -1"}));
     EXPECT_EQ(run.CurrentLine(), 3);  // reported while the line after the faulty one is read
     EXPECT_EQ(Target(), "EARLIER\r\n");

@@ -260,7 +260,7 @@ TEST(WindowRunTest, AnEarlyIncrementalBlockIsRefusedWithTheFocusOnTheStartPositi
 }
 
 TEST(WindowRunTest, AnUnbalancedCommentIsReportedAndEndsTheProgram) {
-    WindowRun run("G90G00X0Y0Z10.\r\nG01X1.((\r\nX2.)\r\nX3.\r\n");
+    WindowRun run("G90G00X0Y0Z10.\r\nG01X1.)\r\nX2.\r\nX3.\r\n");
     ModalAnswers answers({"OK"});
     run.Start();
 

@@ -106,12 +106,12 @@ TEST(BlockTest, WholeProgramPositionAfterEveryBlock) {
         {"dwell_does_not_move", u"G04 X1.", {20, 15, 1}},
         {"comment_does_not_move", u"(CHECK X99 Y99)", {20, 15, 1}},
         {"reference_return_does_not_move", u"G28 X0 Y0 Z0", {20, 15, 1}},
-        // Back in G90 every axis takes its last word, whatever mode wrote it.
-        {"absolute_reference_return_takes_the_carried_words", u"G90 G28 Z0.", {-10, -5, 3}},
-        {"distance_mode_of_a_reference_return_holds_after_it", u"Z2.", {-10, -5, 2}},
-        {"incremental_reference_return_does_not_move", u"G91 G28 Z0.", {-10, -5, 2}},
-        {"back_in_g90_the_carried_words_are_absolute", u"G90 G00 Z100.", {-10, -5, 100}},
-        {"end_of_program", u"M30", {-10, -5, 100}},
+        // Back in G90 an axis the block does not name stays where the increments took it.
+        {"absolute_reference_return_keeps_the_position", u"G90 G28 Z0.", {20, 15, 1}},
+        {"distance_mode_of_a_reference_return_holds_after_it", u"Z2.", {20, 15, 2}},
+        {"incremental_reference_return_does_not_move", u"G91 G28 Z0.", {20, 15, 2}},
+        {"back_in_g90_unnamed_axes_stay", u"G90 G00 Z100.", {20, 15, 100}},
+        {"end_of_program", u"M30", {20, 15, 100}},
     };
     qNcGeometry m;
     std::int32_t k = 0;
@@ -250,9 +250,10 @@ TEST(BlockTest, IncrementalAxisWordsAndCarriedValues) {
         double x;
     };
     const Row rows[] = {
-        {"blank_after_the_letter_adds_the_carried_value_again", {u"G91 G01 X2. F100", u"X 5."}, 4.0},
+        {"blank_inside_the_word_is_read_without_it", {u"G91 G01 X2. F100", u"X 5."}, 7.0},
         {"lower_case_letter_is_no_axis", {u"G91 G01 X2. F100", u"x3."}, 2.0},
-        {"g90_takes_the_carried_word_not_the_position", {u"G00 X10.", u"G91 G01 X5.", u"G90 Y0."}, 5.0},
+        {"g90_keeps_an_unnamed_axis_where_the_machine_is", {u"G00 X10.", u"G91 G01 X5.", u"G90 Y0."}, 15.0},
+        {"bare_letter_moves_nothing", {u"G91 G01 X2. F100", u"X Y5."}, 2.0},
         {"g91_block_without_x_keeps_x", {u"G00 X10.", u"G91 Y5."}, 10.0},
     };
     for (const Row& row : rows) {
