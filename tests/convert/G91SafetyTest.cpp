@@ -237,3 +237,68 @@ TEST(G91SafetyTest, RealProgramsConvertOrAreRefusedWithALine) {
         std::printf("refused:  %s: %s\n", name.c_str(), view.Events[0].c_str());
     }
 }
+
+// Words read as the controls read them, through the whole conversion: what every control reads
+// alike converts as they read it; what controls read differently, or what is not read as they
+// read it, is refused with its line.
+TEST(G91SafetyTest, WordsAreReadAsTheControlsReadThem) {
+    const std::vector<std::string> switched = {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01\r\nG91", "G01 Z-51.000 F100"};
+    auto then = [&](std::initializer_list<std::string> more) {
+        std::vector<std::string> lines = switched;
+        lines.insert(lines.end(), more);
+        return lines;
+    };
+    struct Row {
+        const char* shows;
+        std::vector<std::string> lines;
+        std::string refusal;            // part of the message; empty: the program converts
+        std::vector<std::string> expected;
+    } rows[] = {
+        // Arc centres in incremental (Fusion's first line) are no distance mode.
+        {"arc_centre_mode_is_no_distance_mode", {"G90 G94 G91.1 G40 G49 G17", "G00 X0 Y0 Z10.", "G01 X5. F100"}, "",
+         {"G90 G94 G91.1 G40 G49 G17", "G00 X0 Y0 Z10.\r\nG91", "G01 X5.000 F100"}},
+        {"g90_1_is_not_the_g90_rewritten", After({"G90.1 G90 X5."}), "", then({"G90.1 G91 X5.000"})},
+        {"semicolon_comment_is_left_alone", After({"G1 X10 F100 ; now Y7", "Y5."}), "",
+         then({"G1 X10.000 F100 ; now Y7", "Y5.000"})},
+        {"code_with_leading_zeros_is_a_dwell", After({"G004 X1.5"}), "", then({"G004 X1.5"})},
+        {"blanks_inside_codes_read_without_them", {"G 90 G00 X0 Y0 Z10.", "G9 1 X5.", "G90 X7."}, "",
+         {"G 90 G00 X0 Y0 Z10.\r\nG91", "G9 1 X5.000", "G91 X2.000"}},
+        // X is 45 here (40 + 5), not its last word, 5.
+        {"incremental_section_then_absolute", After({"X40. Y25.", "G91 G1 X5. Y-5.", "G1 Z-1.", "G90 G1 Y60.", "X0."}),
+         "", then({"X40.000 Y25.000", "G91 G1 X5.000 Y-5.000", "G1 Z-1.000", "G91 G1 Y40.000", "X-45.000"})},
+        {"machine_move_leaves_its_axis_without_a_position", {"G53 G0 Z0.", "G90 G00 X0 Y0", "X5.", "Z10.", "X6."}, "",
+         {"G53 G0 Z0.", "G90 G00 X0 Y0", "X5.", "Z10.\r\nG91", "X1.000"}},
+        {"no_position_is_no_number", {"G91 X9999. Y9999. Z9999.", "G90 X1."}, "G91の前に", {}},
+        {"blank_inside_an_axis_number", After({"X1 0"}), "軸の文字の後に数値が読めません", {}},
+        {"blank_inside_the_g90_to_rewrite", After({"G 90 X5."}), "語の中に空白", {}},
+        {"lower_case_code", After({"g91"}), "小文字のアドレス", {}},
+        {"lower_case_before_the_switch", {"g90 G00 X0 Y0 Z10."}, "小文字のアドレス", {}},
+        {"parenthesis_inside_a_comment", After({"G1 X10. F100 (SEE (A)", "X20."}), "コメントの中の '('", {}},
+        {"sign_without_digits", After({"X-"}), "軸の文字の後に数値が読めません", {}},
+        {"point_without_digits", After({"X."}), "軸の文字の後に数値が読めません", {}},
+        {"two_signs", After({"X--5."}), "軸の文字の後に数値が読めません", {}},
+        {"plus_minus", After({"X+-5."}), "軸の文字の後に数値が読めません", {}},
+        {"too_many_digits", After({"X1234567890.1234567"}), "軸の文字の後に数値が読めません", {}},
+        {"two_words_of_one_axis", After({"X5. X6."}), "同じ軸の語", {}},
+        {"two_codes_of_one_group", After({"G90 G91 X5."}), "同じグループの G コード", {}},
+        {"optional_block_skip", After({"/X5."}), "オプショナルブロックスキップ", {}},
+        {"skip_move", After({"G31 X10. F50"}), "スキップ・計測", {}},
+        {"probe_move", After({"G38.2 Z-10. F50"}), "スキップ・計測", {}},
+        {"macro_modal_call", After({"G66.1 P9000"}), "サブプログラム", {}},
+        {"call_from_external_memory", After({"M198 P100"}), "サブプログラム", {}},
+    };
+    for (const Row& row : rows) {
+        const Conversion c = Convert(row.lines);
+        if (row.refusal.empty()) {
+            EXPECT_EQ(c.Result, RunResult::Converted) << row.shows << "\n" << (c.Events.empty() ? "" : c.Events[0]);
+            EXPECT_EQ(c.Output, Program(row.expected)) << row.shows;
+            continue;
+        }
+        EXPECT_EQ(c.Result, RunResult::Refused) << row.shows;
+        ASSERT_FALSE(c.Events.empty()) << row.shows;
+        // After a warning, if any, that the coordinates are rounded.
+        const std::string& message = c.Events[0].rfind("warning: ", 0) == 0 ? c.Events.at(1) : c.Events[0];
+        EXPECT_NE(message.find(row.refusal), std::string::npos) << row.shows << "\n" << message;
+        EXPECT_EQ(c.Output, "") << row.shows;
+    }
+}
