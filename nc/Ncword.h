@@ -20,7 +20,6 @@ public:
         text_ = text;
         first_.fill(Absent);
         lower_ = 0;
-        blank_ = false;
         if (text.size() >= Absent) return;  // beyond any line a program holds: plain searches
         // Backwards, so that the first occurrence is the one that stays. Without a branch per
         // character: letters and digits alternate too often for one to be guessed right. A
@@ -28,16 +27,13 @@ public:
         // The lower-case set is gathered in a local: as a member it would be read back from
         // memory after every store to first_, which might have changed it.
         std::uint32_t lowerSeen = 0;
-        bool blankSeen = false;
         for (std::size_t i = text.size(); i-- > 0;) {
             const unsigned upper = static_cast<unsigned>(text[i]) - u'A';
             const unsigned lower = static_cast<unsigned>(text[i]) - u'a';
             first_[upper < Letters ? upper : Letters] = static_cast<std::uint32_t>(i);
             lowerSeen |= static_cast<std::uint32_t>(lower < Letters) << (lower & 31);
-            blankSeen |= (text[i] == u' ') | (text[i] == u'\t');
         }
         lower_ = lowerSeen;
-        blank_ = blankSeen;
     }
     // Position of the first occurrence of an upper-case letter, or npos.
     std::size_t Find(char16_t letter) const {
@@ -63,11 +59,6 @@ public:
         }
         return lower_ != 0;
     }
-    // Whether the text holds a blank or a tab.
-    bool HasBlank() const {
-        if (text_.size() >= Absent) return text_.find_first_of(u" \t") != std::u16string_view::npos;
-        return blank_;
-    }
     // Whether the text holds part, which begins with an upper-case letter.
     bool Contains(std::u16string_view part) const {
         const std::size_t from = Find(part[0]);
@@ -80,7 +71,6 @@ private:
     std::u16string_view text_;
     std::array<std::uint32_t, Letters + 1> first_;
     std::uint32_t lower_;
-    bool blank_;
 };
 
 // The number text of the word whose letter stands at position at of text, without the

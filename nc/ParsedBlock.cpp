@@ -1,5 +1,7 @@
 #include "ParsedBlock.h"
 
+#include <algorithm>
+
 #include "Utility.h"
 
 namespace {
@@ -30,8 +32,10 @@ void ParsedBlock::Read(std::u16string_view text, const CommentDelimiters& delimi
     semicolon_ = false;
     unreadable_ = MessageCode::None;
     const bool parentheses = IsParentheses(delimiters);
+    // Comment delimiters and blanks looked for in one pass over the line.
+    const UnitsHeld held = HoldsAnyOf(text, u'(', u')', u';', u' ', u'\t');
     withoutDelimiters_ = !delimiters.Open1.empty() && !delimiters.Close1.empty() && delimiters.Open2.empty() &&
-                         (parentheses ? !HoldsAnyOf(text, u'(', u')', u';')
+                         (parentheses ? !held.First
                                       : delimiters.Open1.size() == 1 && delimiters.Close1.size() == 1 &&
                                             !HoldsEither(text, delimiters.Open1[0], delimiters.Close1[0]) &&
                                             text.find(u';') == std::u16string_view::npos);
@@ -39,6 +43,8 @@ void ParsedBlock::Read(std::u16string_view text, const CommentDelimiters& delimi
         state_ = StateOfPlainLine(previousState);
         code_ = previousState == CommentOpen ? std::u16string_view() : text;
         comment_ = previousState == CommentOpen ? text : std::u16string_view();
+        ReadCodes(held.Second && !code_.empty());
+        return;
     } else if (parentheses) {
         ReadComments(text, delimiters, previousState);
     } else {
@@ -48,7 +54,7 @@ void ParsedBlock::Read(std::u16string_view text, const CommentDelimiters& delimi
         code_ = codeBuffer_;
         comment_ = commentBuffer_;
     }
-    ReadCodes();
+    ReadCodes(held.Second && HoldsEither(code_, u' ', u'\t'));
 }
 
 void ParsedBlock::ReadComments(std::u16string_view text, const CommentDelimiters& delimiters,
@@ -89,7 +95,7 @@ void ParsedBlock::ReadCode(std::u16string_view code) {
     withoutDelimiters_ = true;
     semicolon_ = false;
     unreadable_ = MessageCode::None;
-    ReadCodes();
+    ReadCodes(HoldsEither(code, u' ', u'\t'));
 }
 
 void ParsedBlock::JoinWords() {
@@ -118,10 +124,10 @@ void ParsedBlock::JoinWords() {
     if (blankInside_ != 0) code_ = joinedBuffer_;
 }
 
-void ParsedBlock::ReadCodes() {
+void ParsedBlock::ReadCodes(bool blanks) {
     letters_.Index(code_);
     blankInside_ = 0;
-    if (letters_.HasBlank()) {
+    if (blanks) {
         optionalSkip_ = code_.find_first_not_of(u" \t") != std::u16string_view::npos &&
                         code_[code_.find_first_not_of(u" \t")] == u'/';
         JoinWords();
@@ -164,28 +170,48 @@ void ParsedBlock::ReadCodes() {
     }
     dwell_ = nonModal == static_cast<std::int8_t>(CodeKind::Dwell);
     if (unreadable_ == MessageCode::None && letters_.HasAnyLower()) unreadable_ = MessageCode::LowerCaseLetter;
-    if (unreadable_ == MessageCode::None) CheckAxisWords();
+    axisWordsChecked_ = false;
 }
 
-// The X, Y and Z words as a control reads them: once each, a sign at most, at least one digit,
-// and nothing of a number right after. A dwell's X is a time, read by the control as it is.
-void ParsedBlock::CheckAxisWords() {
-    for (const char16_t axis : {u'X', u'Y', u'Z'}) {
-        const std::size_t at = letters_.Find(axis);
-        if (at == std::u16string_view::npos) continue;
-        if (code_.find(axis, at + 1) != std::u16string_view::npos) {
+// The X, Y and Z words as a control reads them: once each, a sign at most, at least one digit
+// (and not more than a double holds), and nothing of a number right after. One pass from the
+// first of them. A bare letter is left to the rules: it is refused where the axis is rewritten.
+void ParsedBlock::CheckAxisWords() const {
+    axisWordsChecked_ = true;
+    if (unreadable_ != MessageCode::None) return;
+    const std::size_t first = std::min({letters_.Find(u'X'), letters_.Find(u'Y'), letters_.Find(u'Z')});
+    unsigned seen = 0;
+    for (std::size_t i = first; i < code_.size(); ++i) {
+        const unsigned axis = static_cast<unsigned>(code_[i]) - u'X';
+        if (axis >= 3) continue;
+        if ((seen >> axis) & 1u) {
             unreadable_ = MessageCode::DuplicateAxisWord;
             return;
         }
-        const std::u16string_view number = NumberTextAt(code_, at);
-        if (number.empty()) continue;  // a bare letter: refused where the axis is rewritten
-        int digits = 0;
-        for (const char16_t c : number) digits += c >= u'0' && c <= u'9';
-        const std::size_t after = at + 1 + number.size();
-        const bool runsOn = after < code_.size() && IsNumberUnit(code_[after]);
-        if (number[0] == u'$' || digits == 0 || digits > MostDigits || runsOn) {
+        seen |= 1u << axis;
+        std::size_t end = i + 1;
+        if (end < code_.size() && code_[end] == u'$') {
             unreadable_ = MessageCode::UnreadableAxis;
             return;
         }
+        if (end < code_.size() && (code_[end] == u'+' || code_[end] == u'-')) ++end;
+        int digits = 0;
+        bool point = false;
+        for (; end < code_.size(); ++end) {
+            const char16_t c = code_[end];
+            if (c >= u'0' && c <= u'9') {
+                ++digits;
+            } else if (c == u'.' && !point) {
+                point = true;
+            } else {
+                break;
+            }
+        }
+        if (end == i + 1) continue;
+        if (digits == 0 || digits > MostDigits || (end < code_.size() && IsNumberUnit(code_[end]))) {
+            unreadable_ = MessageCode::UnreadableAxis;
+            return;
+        }
+        i = end - 1;
     }
 }

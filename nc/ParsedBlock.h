@@ -70,7 +70,11 @@ public:
     // reading does not follow as a control does: a lower-case letter, a "(" inside a comment,
     // an X, Y or Z word twice or without a number a control reads, two codes of one group.
     // MessageCode::None when there is nothing of the kind.
-    MessageCode Unreadable() const { return unreadable_; }
+    // Looked at when first asked for: a model that only follows positions never asks.
+    MessageCode Unreadable() const {
+        if (!axisWordsChecked_) CheckAxisWords();
+        return unreadable_;
+    }
     // Whether the word of the letter had a blank or tab inside it ("X1 0", "G 90"): it is read
     // as the control reads it, without the blank, but cannot be found as written in the line.
     bool BlankInside(char16_t letter) const { return (blankInside_ >> (letter - u'A')) & 1u; }
@@ -85,8 +89,9 @@ private:
     void ReadComments(std::u16string_view text, const CommentDelimiters& delimiters, std::int32_t previousState);
     // The code without the blanks and tabs inside its words, noting whose words had them.
     void JoinWords();
-    void ReadCodes();
-    void CheckAxisWords();
+    // Reads the code's letters and codes; blanks: whether the code holds a blank or a tab.
+    void ReadCodes(bool blanks);
+    void CheckAxisWords() const;
 
     std::u16string_view text_;
     std::u16string_view code_;
@@ -97,7 +102,8 @@ private:
     bool dwell_ = false;
     bool optionalSkip_ = false;
     bool semicolon_ = false;
-    MessageCode unreadable_ = MessageCode::None;
+    mutable MessageCode unreadable_ = MessageCode::None;
+    mutable bool axisWordsChecked_ = false;
     std::uint32_t blankInside_ = 0;
     std::uint32_t kinds_ = 0;
     std::size_t gCount_ = 0;

@@ -350,16 +350,21 @@ bool HoldsEither(std::u16string_view text, char16_t a, char16_t b) {
     return false;
 }
 
-bool HoldsAnyOf(std::u16string_view text, char16_t a, char16_t b, char16_t c) {
+UnitsHeld HoldsAnyOf(std::u16string_view text, char16_t a, char16_t b, char16_t c, char16_t d, char16_t e) {
     const char16_t* units = text.data();
+    std::uint64_t first = 0, second = 0;
     std::size_t i = 0;
     for (; i + 4 <= text.size(); i += 4) {
         const std::uint64_t word = LoadWord(units + i);
-        if ((LanesEqual(word, a) | LanesEqual(word, b) | LanesEqual(word, c)) != 0) return true;
+        first |= LanesEqual(word, a) | LanesEqual(word, b) | LanesEqual(word, c);
+        second |= LanesEqual(word, d) | LanesEqual(word, e);
     }
-    for (; i < text.size(); ++i)
-        if (units[i] == a || units[i] == b || units[i] == c) return true;
-    return false;
+    UnitsHeld held{first != 0, second != 0};
+    for (; i < text.size(); ++i) {
+        held.First = held.First || units[i] == a || units[i] == b || units[i] == c;
+        held.Second = held.Second || units[i] == d || units[i] == e;
+    }
+    return held;
 }
 
 void AppendUnitsText(std::u16string& out, std::int64_t units, int decimals) {

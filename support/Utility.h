@@ -34,8 +34,12 @@ std::u16string DeleteSpaces(std::u16string_view text);
 // Whether text holds the unit a or the unit b: four units at a time, as every line is
 // searched for its comment delimiters.
 bool HoldsEither(std::u16string_view text, char16_t a, char16_t b);
-// Whether text holds a, b or c.
-bool HoldsAnyOf(std::u16string_view text, char16_t a, char16_t b, char16_t c);
+// Whether text holds any of a, b and c (First), and whether it holds d or e (Second), in one pass.
+struct UnitsHeld {
+    bool First = false;
+    bool Second = false;
+};
+UnitsHeld HoldsAnyOf(std::u16string_view text, char16_t a, char16_t b, char16_t c, char16_t d, char16_t e);
 std::u16string MidText(std::u16string_view text, int start, int count);
 
 // --- Numbers ----------------------------------------------------------------------
