@@ -87,6 +87,8 @@ MessageCode G91Rules::FollowPositions(const ParsedBlock& block, const LineState&
         return MessageCode::None;
     }
     if (block.Has(CodeKind::ToolChange)) known_ = {};
+    for (const BlockCode& code : block.Codes())
+        if (!code.Row) known_ = {};
     for (std::size_t a = 0; a < 3; ++a) {
         if (!named[a]) continue;
         if (state.DistanceMode == 90) {
@@ -106,7 +108,11 @@ MessageCode G91Rules::CheckConstructs(const ParsedBlock& block, const LineState&
 
     // Every G and then every M code of the line, against the code table.
     for (const BlockCode& code : block.Codes()) {
-        if (!code.Row) continue;
+        // A code the table does not know may move the machine in ways no rewrite follows.
+        if (!code.Row) {
+            if (state.AfterSwitchOver) return MessageCode::UnknownCode;
+            continue;
+        }
         const G91Handling converted = code.Row->InG91;
         if (converted == G91Handling::WorkOffset) {
             workOffset_ = code.Value;

@@ -32,6 +32,7 @@ enum class CodeKind : std::uint8_t {
     ArcCentreMode,          // G90.1, G91.1: how I, J and K are read, not X, Y and Z
     Probe,                  // G31, G38.n: the move ends where the machine touches something
     FeedMode,
+    PathControl,            // exact stop, blending, look-ahead: how the path is followed, not where
     CutterComp,
     LengthOffset,
     Cycle,

@@ -48,6 +48,8 @@ std::u16string ReasonText(const Message& m) {
         return u"語の中に空白があり、制御装置は空白を詰めて読みます。書き換える語を書いたとおりに探せません";
     case MessageCode::OptionalSkip:
         return u"オプショナルブロックスキップ (/) のブロックは、スイッチによって実行されるかどうかが変わります";
+    case MessageCode::UnknownCode:
+        return u"コード表にない G・M コードがあり、機械がどう動くか分かりません";
     case MessageCode::ProbeOrSkip:
         return u"スキップ・計測 (G31, G38) の後の位置は機械が何に触れるかで決まります";
     default: return {};

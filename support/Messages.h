@@ -54,6 +54,7 @@ enum class MessageCode : std::uint8_t {
     BlankInsideWord,
     OptionalSkip,
     ProbeOrSkip,
+    UnknownCode,
 
     // Files. File: the path; Text: the system's own error text; Name: a code page.
     FileCannotOpen,

@@ -105,9 +105,6 @@ TEST(G91SafetyTest, ProgramsThatKeepTheirMeaningStillConvert) {
           "X99. G90 M06 A1.", "END OF NOTE) X1.000"}},
         {"incremental_reference_return_before_the_start", {"G91 G28 Z0.", "G90 G00 X0 Y0 Z10.", "X1."},
          {"G91 G28 Z0.", "G90 G00 X0 Y0 Z10.\r\nG91", "X1.000"}},
-        // M codes are read by number: M60 (a pallet change on many controls) is no tool change.
-        {"m60_is_no_tool_change", {"G90 G00 X0 Y0 Z10.", "G01 X5. F100", "M60", "X10.", "M30"},
-         {"G90 G00 X0 Y0 Z10.\r\nG91", "G01 X5.000 F100", "M60", "X5.000", "M30"}},
     };
     for (const Row& row : rows) {
         const Conversion c = Convert(row.lines);
@@ -286,6 +283,12 @@ TEST(G91SafetyTest, WordsAreReadAsTheControlsReadThem) {
         {"probe_move", After({"G38.2 Z-10. F50"}), "スキップ・計測", {}},
         {"macro_modal_call", After({"G66.1 P9000"}), "サブプログラム", {}},
         {"call_from_external_memory", After({"M198 P100"}), "サブプログラム", {}},
+        // M codes are read by number: M60 is no tool change, but a code the table does not know
+        // (a pallet change on many controls), so it is refused with its own reason.
+        {"m60_is_an_unknown_code", {"G90 G00 X0 Y0 Z10.", "G01 X5. F100", "M60", "X10.", "M30"},
+         "3 行目 'M60' は G91 に変換できません。コード表にない", {}},
+        {"unknown_g_code", After({"G47 P0 X1. Y1. Z-0.1 R0.1 F10."}), "コード表にない", {}},
+        {"known_harmless_codes_convert", After({"G64 M88 X5."}), "", then({"G64 M88 X5.000"})},
     };
     for (const Row& row : rows) {
         const Conversion c = Convert(row.lines);
