@@ -111,8 +111,6 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
 
     model_.AddBlock(startBlock);
     CheckSettings check;
-    check.StartBlock = startBlock;
-    check.StartX = check.StartY = check.StartZ = NoStartPosition;
     // Half a unit of the last decimal; where a fixed count rounds the program's own
     // coordinates, the switch-over line keeps its own and may stand up to half a unit more off.
     check.Allowed = 0.5 * std::pow(10.0, -decimals_) * (roundsSource_ ? 2 : 1);
@@ -243,7 +241,9 @@ bool ConversionRun::OutputAgrees() {
     const OutputDifference difference = check_->Finish();
     if (difference.Line == 0) return true;
 
-    Message message = MessageOf(difference.Axis == u'(' ? MessageCode::CheckCommentBroken : MessageCode::CheckPositionDiffers);
+    Message message = MessageOf(difference.Axis == u'('   ? MessageCode::CheckCommentBroken
+                                : difference.Axis == u'?' ? MessageCode::CheckCannotFollow
+                                                          : MessageCode::CheckPositionDiffers);
     message.Line = difference.Line;
     message.Axis = difference.Axis;
     message.Source = difference.Source;

@@ -8,8 +8,6 @@ namespace {
 // Floating-point sums of millions of increments stay far below this, and it is far below
 // the half unit of six decimals.
 constexpr double SumError = 1e-9;
-// How often the checking model gives back the entries it will not read again.
-constexpr std::int32_t ForgetEvery = 4096;
 // Entries handed to the thread at a time, and batches it may lag behind before the
 // conversion waits for it.
 constexpr std::size_t BatchLines = 4096;
@@ -21,35 +19,28 @@ bool Differs(double source, double converted, double allowed) {
 
 }  // namespace
 
-OutputChecker::OutputChecker(const CheckSettings& settings)
-    : settings_(settings), quiet_([](std::u16string_view) {}, [this](int) { commentError_ = true; }) {
-    // Only positions are compared: the lengths, times and extents are not worth their time.
-    model_.StatisticsOn = false;
-    model_.StartX = settings.StartX;
-    model_.StartY = settings.StartY;
-    model_.StartZ = settings.StartZ;
-    model_.AddBlock(settings.StartBlock);
-}
-
 bool OutputChecker::Add(std::u16string_view entry, double x, double y, double z) {
     if (difference_.Line != 0) return false;
     ++line_;
     // The switch-over entry carries its inserted G91 line after a CR LF.
-    for (std::size_t cut; (cut = entry.find(u"\r\n")) != std::u16string_view::npos; entry.remove_prefix(cut + 2))
-        model_.AddBlock(entry.substr(0, cut));
-    model_.AddBlock(entry);
-    if (model_.BlockCount() % ForgetEvery == 0) model_.ForgetHistoryBefore(model_.BlockCount() - 2);
-
-    const double cx = model_.GetX(0), cy = model_.GetY(0), cz = model_.GetZ(0);
-    if (commentError_)
-        difference_ = {line_, u'(', 0.0, 0.0};
-    else if (Differs(x, cx, settings_.Allowed))
-        difference_ = {line_, u'X', x, cx};
-    else if (Differs(y, cy, settings_.Allowed))
-        difference_ = {line_, u'Y', y, cy};
-    else if (Differs(z, cz, settings_.Allowed))
-        difference_ = {line_, u'Z', z, cz};
-    return difference_.Line == 0;
+    bool read = true;
+    for (std::size_t cut; read && (cut = entry.find(u"\r\n")) != std::u16string_view::npos; entry.remove_prefix(cut + 2))
+        read = reader_.Read(entry.substr(0, cut));
+    read = read && reader_.Read(entry);
+    if (!read) {
+        difference_ = {line_, reader_.Found() == OutputReader::Fault::CommentBroken ? u'(' : u'?', 0.0, 0.0};
+        return false;
+    }
+    // Only what the reader knows is compared: before the program's first positions, and after
+    // a reference return or a machine-coordinate move, neither side says where an axis is.
+    const double source[] = {x, y, z};
+    for (std::size_t a = 0; a < 3; ++a) {
+        if (reader_.Known(a) && Differs(source[a], reader_.Position(a), settings_.Allowed)) {
+            difference_ = {line_, static_cast<char16_t>(u'X' + a), source[a], reader_.Position(a)};
+            return false;
+        }
+    }
+    return true;
 }
 
 BackgroundCheck::BackgroundCheck(const CheckSettings& settings, EntryWritten written)

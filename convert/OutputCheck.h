@@ -17,18 +17,19 @@
 #include "PlainRewrite.h"
 #include "Ncgeometry.h"
 #include "OutputDecimals.h"
-#include "Services.h"
+#include "OutputReader.h"
 
 struct OutputDifference {
     std::int32_t Line = 0;  // 1-based source line; 0 when the output agrees everywhere
-    char16_t Axis = u'X';   // '(' when the output has an unbalanced comment the source has not
+    // The axis that stands elsewhere; '(' when the output has an unbalanced comment the source
+    // has not; '?' when it moves an axis incrementally from no known position, or holds what
+    // the reader cannot read where it runs incrementally.
+    char16_t Axis = u'X';
     double Source = 0.0;
     double Converted = 0.0;
 };
 
 struct CheckSettings {
-    std::u16string StartBlock;  // given to the model before the first line, as to the source's
-    double StartX = NcUnset, StartY = NcUnset, StartZ = NcUnset;
     // How far a converted position may stand from the source's: half a unit of the output's
     // last decimal, plus what a fixed decimal count rounded off the switch-over line.
     double Allowed = 0.0005;
@@ -36,12 +37,13 @@ struct CheckSettings {
     int Decimals = StandardDecimals;
 };
 
-// Reads the output one entry (one source line) at a time. Its model keeps no more history
-// than it needs, so a check of millions of lines costs next to no memory. Used on the
-// thread that makes it.
+// Reads the output one entry (one source line) at a time with a reader of its own (it shares
+// no reading with the block model that read the source), and compares every position the
+// reader knows with the source's. It keeps no history: a check of millions of lines costs
+// next to no memory.
 class OutputChecker {
 public:
-    explicit OutputChecker(const CheckSettings& settings);
+    explicit OutputChecker(const CheckSettings& settings) : settings_(settings) {}
     // One output entry, which CR LF may split into several blocks, and the source's position
     // after its line. False once a difference has been found.
     bool Add(std::u16string_view entry, double x, double y, double z);
@@ -49,11 +51,7 @@ public:
 
 private:
     CheckSettings settings_;
-    bool commentError_ = false;
-    // An unbalanced comment in the output is a difference, reported here, not by ending the
-    // program; the handlers belong to the thread that makes the checker.
-    ScopedServices quiet_;
-    qNcGeometry model_;
+    OutputReader reader_;
     std::int32_t line_ = 0;
     OutputDifference difference_;
 };

@@ -80,6 +80,9 @@ std::vector<std::u16string> MessageLines(const Message& m) {
                 FloatToText(m.Converted, m.Count) + u")。保存しません。"};
     case MessageCode::CheckCommentBroken:
         return {u"変換した結果を読み直すと、" + SourceLine(m.Line) + u"でコメントの括弧が合いません。保存しません。"};
+    case MessageCode::CheckCannotFollow:
+        return {u"変換した結果を読み直すと、" + SourceLine(m.Line) +
+                u"で位置の分からない軸を G91 で動かすか、読めない語があります。保存しません。"};
     case MessageCode::CommentSyntaxError: return {u"コメント構文エラー"};
     case MessageCode::FileCannotOpen: return {u"ファイル " + m.File + u" は開けません。 " + m.Text + u" "};
     case MessageCode::FileCannotCreate: return {u"ファイル \"" + m.File + u"\" を作成できません。" + m.Text};

@@ -26,6 +26,9 @@ enum class MessageCode : std::uint8_t {
     // takes it to Source; or (CheckCommentBroken) the output's comments do not balance.
     CheckPositionDiffers,
     CheckCommentBroken,
+    // The read-back check: at Line the output moves an axis incrementally from no known
+    // position, or holds what the check cannot read while it runs incrementally.
+    CheckCannotFollow,
     // The block model: a comment that does not balance.
     CommentSyntaxError,
 

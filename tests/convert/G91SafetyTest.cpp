@@ -187,7 +187,6 @@ TEST(G91SafetyTest, TheReadBackFiresOnACorruptedOutputOnly) {
     OutputCheckInput input;
     input.Source = &run.Model();
     input.FirstEntry = 2;
-    input.Settings.StartBlock = u"X-9999.000Y-9999.000Z-9999.000";
     input.Output = &run.Log();
     input.Settings.Allowed = 0.0005;
     EXPECT_EQ(CheckOutput(input).Line, 0);

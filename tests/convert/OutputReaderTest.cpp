@@ -1,0 +1,82 @@
+// The read-back check's own reader: where it puts X, Y and Z, when it no longer knows an
+// axis, and what it takes for a fault.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "OutputReader.h"
+#include "Utf.h"
+
+namespace {
+
+// "X1 Y? Z3" after the blocks: each axis's position, or "?" where it has none; or the fault.
+std::string After(const std::vector<std::u16string>& blocks) {
+    OutputReader reader;
+    for (const std::u16string& block : blocks) {
+        if (reader.Read(block)) continue;
+        switch (reader.Found()) {
+        case OutputReader::Fault::CommentBroken: return "comment broken";
+        case OutputReader::Fault::UnknownPosition: return "unknown position";
+        case OutputReader::Fault::Unreadable: return "unreadable";
+        case OutputReader::Fault::None: return "no fault";
+        }
+    }
+    std::string shown;
+    for (std::size_t a = 0; a < 3; ++a) {
+        if (a > 0) shown += ' ';
+        shown += static_cast<char>('X' + a);
+        if (!reader.Known(a)) {
+            shown += '?';
+            continue;
+        }
+        char number[32];
+        std::snprintf(number, sizeof number, "%g", reader.Position(a));
+        shown += number;
+    }
+    return shown;
+}
+
+}  // namespace
+
+TEST(OutputReaderTest, FollowsWhatTheConversionWritesAndCopies) {
+    const std::u16string start = u"G90 G54 G00 X1. Y2. Z3.";
+    struct Row {
+        const char* shows;
+        std::vector<std::u16string> blocks;
+        std::string after;
+    } rows[] = {
+        {"nothing_known_at_the_start", {u"%", u"O1234 (PART)", u"G90 G17 G21"}, "X? Y? Z?"},
+        {"absolute", {start}, "X1 Y2 Z3"},
+        {"incremental_adds", {start, u"G91", u"X1.5 Z-3.", u"Y.5"}, "X2.5 Y2.5 Z0"},
+        {"a_mode_holds_for_its_own_block", {start, u"G91 G01 X1.", u"G90 Y7."}, "X2 Y7 Z3"},
+        {"comments_are_no_words", {start, u"X5. (X9 Y9", u"STILL A COMMENT) Y6. ; Z9"}, "X5 Y6 Z3"},
+        {"a_parenthesis_inside_a_comment_opens_none", {start, u"(A (B) X8."}, "X8 Y2 Z3"},
+        {"blanks_inside_words", {start, u"G 90 X1 0", u"G9 1 Y 1."}, "X10 Y3 Z3"},
+        {"leading_zeros", {start, u"G091 X001."}, "X2 Y2 Z3"},
+        {"dwell_moves_nothing", {start, u"G04 X2.5", u"G4 P100"}, "X1 Y2 Z3"},
+        {"reference_return_loses_its_axes", {start, u"G91 G28 Z0."}, "X1 Y2 Z?"},
+        {"reference_return_without_axes_loses_all", {start, u"G28"}, "X? Y? Z?"},
+        {"machine_coordinates_lose_their_axes", {start, u"G53 G0 Z0."}, "X1 Y2 Z?"},
+        {"same_work_offset_keeps_positions", {start, u"G54 X4."}, "X4 Y2 Z3"},
+        {"another_work_offset_loses_positions", {start, u"G55 X4."}, "X4 Y? Z?"},
+        {"length_offset_with_z_in_g90", {start, u"G43 Z50. H01"}, "X1 Y2 Z50"},
+        {"length_offset_without_z", {start, u"G49"}, "X1 Y2 Z?"},
+        {"tool_change_loses_all", {start, u"T2 M06"}, "X? Y? Z?"},
+        {"coordinate_setting", {start, u"G92 X0"}, "X0 Y2 Z3"},
+        {"canned_cycle_ends_at_another_level", {start, u"G81 X5. Y6. Z-3. R1."}, "X5 Y6 Z?"},
+        {"harmless_codes", {start, u"G64 G94 G91.1 M08 M88 S1000 F200. T1 H1 D1 X6."}, "X6 Y2 Z3"},
+        {"unreadable_in_g90_loses_all", {start, u"#100=5"}, "X? Y? Z?"},
+        {"absolute_position_names_it_again", {start, u"T2 M6", u"G90 X1. Y1. Z1."}, "X1 Y1 Z1"},
+        // Faults: what a conversion must never write.
+        {"increment_from_no_position", {u"G91 X1."}, "unknown position"},
+        {"increment_after_a_reference_return", {start, u"G91 G28 Z0.", u"Z-5."}, "unknown position"},
+        {"unreadable_in_g91", {start, u"G91 X#1"}, "unreadable"},
+        {"lower_case_in_g91", {start, u"G91", u"x5."}, "unreadable"},
+        {"two_words_of_one_axis_in_g91", {start, u"G91 X1. X2."}, "unreadable"},
+        {"sign_without_digits_in_g91", {start, u"G91 X-"}, "unreadable"},
+        {"stray_closing_parenthesis", {start, u"X1.)"}, "comment broken"},
+    };
+    for (const Row& row : rows) EXPECT_EQ(After(row.blocks), row.after) << row.shows;
+}
