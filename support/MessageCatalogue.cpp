@@ -50,6 +50,8 @@ std::u16string ReasonText(const Message& m) {
         return u"オプショナルブロックスキップ (/) のブロックは、スイッチによって実行されるかどうかが変わります";
     case MessageCode::UnknownCode:
         return u"コード表にない G・M コードがあり、機械がどう動くか分かりません";
+    case MessageCode::UnknownWord:
+        return u"変換の知らない語 (E、#、[ ] などの変数や式) があり、制御装置がどう読むか分かりません";
     case MessageCode::ProbeOrSkip:
         return u"スキップ・計測 (G31, G38) の後の位置は機械が何に触れるかで決まります";
     default: return {};

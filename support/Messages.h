@@ -58,6 +58,7 @@ enum class MessageCode : std::uint8_t {
     OptionalSkip,
     ProbeOrSkip,
     UnknownCode,
+    UnknownWord,
 
     // Files. File: the path; Text: the system's own error text; Name: a code page.
     FileCannotOpen,

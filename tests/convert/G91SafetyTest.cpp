@@ -288,6 +288,8 @@ TEST(G91SafetyTest, WordsAreReadAsTheControlsReadThem) {
          "3 行目 'M60' は G91 に変換できません。コード表にない", {}},
         {"unknown_g_code", After({"G47 P0 X1. Y1. Z-0.1 R0.1 F10."}), "コード表にない", {}},
         {"known_harmless_codes_convert", After({"G64 M88 X5."}), "", then({"G64 M88 X5.000"})},
+        {"unknown_address", After({"G1 X5. E2."}), "変換の知らない語", {}},
+        {"variable_without_axis_words", After({"#100=5"}), "変換の知らない語", {}},
     };
     for (const Row& row : rows) {
         const Conversion c = Convert(row.lines);
