@@ -189,7 +189,12 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
         return LineOutcome::Refused;
     }
 
-    if (converting_) {
+    if (decision.EndsProgram) {
+        // The output is absolute again, as its source: a later absolute line that gives every
+        // axis switches it over anew.
+        converted_.KeepAfterG90(line, block);
+        converting_ = false;
+    } else if (converting_) {
         if (!Quantize(h)) {
             RefuseLine(line, MessageCode::PositionOutOfRange, 0);
             return LineOutcome::Refused;

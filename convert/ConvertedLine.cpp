@@ -62,6 +62,12 @@ void ConvertedLine::Keep(std::u16string_view line) {
     textMade_ = true;
 }
 
+void ConvertedLine::KeepAfterG90(std::u16string_view line, const ParsedBlock& block) {
+    Keep(line);
+    // Unless the block names its own G90, which holds for it and after it.
+    if (!G91Rules::G90Of(block)) out_.insert(0, u"G90\r\n");
+}
+
 void ConvertedLine::AddSwitchOver() {
     Text();
     out_.append(SwitchOverLine);

@@ -22,6 +22,8 @@ public:
                  const std::array<std::int64_t, 3>& increments, int decimals);
     // The line as written (before the switch-over).
     void Keep(std::u16string_view line);
+    // The line as written after a line "G90" (the end of the program).
+    void KeepAfterG90(std::u16string_view line, const ParsedBlock& block);
     // The line "G91" after the line that switches the program over.
     void AddSwitchOver();
 

@@ -73,6 +73,18 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
         if (decision.Refusal != MessageCode::None) return decision;
     }
 
+    // The end of the program: a control that keeps its modes (Fanuc with parameter 3402 CLR
+    // off) would start the next program in G91. An end block that names an axis is rewritten
+    // as any other.
+    const bool namesNoAxis = !named[0] && !named[1] && !named[2];
+    if (state.AfterSwitchOver && block.Has(CodeKind::ProgramEnd) && namesNoAxis && state.DistanceMode == 90) {
+        decision.EndsProgram = true;
+        decision.Rewrite = {};
+        // What follows the end (sub-programs, a tape mark) starts without positions.
+        known_ = {};
+        return decision;
+    }
+
     if (state.DistanceMode == 90) {
         if (state.AfterSwitchOver) {
             const BlockCode* g90 = G90Of(block);

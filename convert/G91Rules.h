@@ -31,6 +31,10 @@ struct LineDecision {
     // The line switches the program to incremental: it stays absolute, and a line "G91"
     // follows it.
     bool SwitchOver = false;
+    // The line ends the program (M02, M30) while the source is absolute: it is copied as
+    // written after a line "G90", so that the control is left as the source leaves it, and the
+    // program is absolute again after it.
+    bool EndsProgram = false;
 };
 
 class G91Rules {

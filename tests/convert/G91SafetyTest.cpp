@@ -105,6 +105,17 @@ TEST(G91SafetyTest, ProgramsThatKeepTheirMeaningStillConvert) {
           "X99. G90 M06 A1.", "END OF NOTE) X1.000"}},
         {"incremental_reference_return_before_the_start", {"G91 G28 Z0.", "G90 G00 X0 Y0 Z10.", "X1."},
          {"G91 G28 Z0.", "G90 G00 X0 Y0 Z10.\r\nG91", "X1.000"}},
+        // The end of the program leaves the control absolute, as its source does, for a control
+        // that keeps its modes into the next program.
+        {"program_end_restores_absolute", After({"X10.", "M30", "%"}),
+         {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01\r\nG91", "G01 Z-51.000 F100", "X10.000", "G90\r\nM30", "%"}},
+        {"program_end_with_its_own_g90", After({"X10.", "G90 M30"}),
+         {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01\r\nG91", "G01 Z-51.000 F100", "X10.000", "G90 M30"}},
+        {"incremental_source_ends_incremental", After({"G91 X1.", "M30"}),
+         {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01\r\nG91", "G01 Z-51.000 F100", "G91 X1.000", "M30"}},
+        {"after_the_end_a_program_switches_anew", After({"X10.", "M02", "G90 G00 X0 Y0 Z5.", "X1."}),
+         {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01\r\nG91", "G01 Z-51.000 F100", "X10.000", "G90\r\nM02",
+          "G90 G00 X0 Y0 Z5.\r\nG91", "X1.000"}},
     };
     for (const Row& row : rows) {
         const Conversion c = Convert(row.lines);
