@@ -1,27 +1,9 @@
 #include "G91Rules.h"
 
-#include <string_view>
-
-
 namespace {
 
 constexpr char16_t Axes[] = {u'X', u'Y', u'Z'};
 constexpr char16_t OtherAxes[] = {u'A', u'B', u'C', u'U', u'V', u'W'};
-
-// Whether the code holds only what the rules understand: letters of the addresses the
-// conversion knows (axes, arc centres and radius, feed, speed, tool and offsets, parameters,
-// numbers, codes) with numbers, blanks, and the tape mark %. Anything else (E, '#', '[', '=') may be what a
-// control evaluates to move: such a block is not rewritten.
-bool OnlyKnownWords(std::u16string_view code) {
-    static constexpr auto Allowed = [] {
-        std::array<bool, 128> allowed{};
-        for (const char c : std::string_view("ABCDFGHIJKLMNOPQRSTUVWXYZ0123456789+-. \t%")) allowed[static_cast<unsigned char>(c)] = true;
-        return allowed;
-    }();
-    for (const char16_t c : code)
-        if (c >= Allowed.size() || !Allowed[c]) return false;
-    return true;
-}
 
 }  // namespace
 
@@ -168,13 +150,14 @@ MessageCode G91Rules::CheckConstructs(const ParsedBlock& block, const LineState&
         if (namesAxis && state.DistanceMode == 90) return MessageCode::IntermediatePoint;
     } else if (!block.Dwell()) {
         for (char16_t axis : Axes) {
-            if (letters.HasLower(static_cast<char16_t>(axis - u'A' + u'a'))) return MessageCode::UnreadableAxis;
             const std::size_t at = letters.Find(axis);
             if (at != std::u16string_view::npos && !HasNumberAt(block.Code(), at)) return MessageCode::UnreadableAxis;
         }
     }
 
-    if (!OnlyKnownWords(block.Code())) return MessageCode::UnknownWord;
+    // Only the addresses the conversion knows (all but E), and nothing a control evaluates
+    // ('#', '[', '='): anything else may move the machine in a way no rewrite follows.
+    if (!block.OnlyWords() || letters.Has(u'E')) return MessageCode::UnknownWord;
 
     if (!rewritesAxes) return MessageCode::None;
     if (state.CycleActive) return MessageCode::CycleInForce;

@@ -152,7 +152,8 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
     }
 
     CommentStateList.Add(state);
-    if (!block_.WithoutDelimiters() && state != previousState) {
+    // A line with a ";" comment keeps the split the block was read with.
+    if (!block_.WithoutDelimiters() && !block_.SemicolonComment() && state != previousState) {
         // The stored split sees the block's own state, which can differ from the one above.
         codeBuffer_ = CodeTextOf(text, delimiters, state);
         commentBuffer_ = CommentTextOf(text, delimiters, state);

@@ -45,11 +45,6 @@ public:
     // The text indexed: the very view given, so that whether an index is that of a given
     // text can be told by comparing views.
     std::u16string_view Text() const { return text_; }
-    // Whether the text holds the lower-case letter (a-z), which no word reads.
-    bool HasLower(char16_t letter) const {
-        if (text_.size() >= Absent) return text_.find(letter) != std::u16string_view::npos;
-        return (lower_ >> (letter - u'a')) & 1u;
-    }
     // Whether the text holds any lower-case letter (a-z).
     bool HasAnyLower() const {
         if (text_.size() >= Absent) {
@@ -58,11 +53,6 @@ public:
             return false;
         }
         return lower_ != 0;
-    }
-    // Whether the text holds part, which begins with an upper-case letter.
-    bool Contains(std::u16string_view part) const {
-        const std::size_t from = Find(part[0]);
-        return from != std::u16string_view::npos && text_.find(part, from) != std::u16string_view::npos;
     }
 
 private:

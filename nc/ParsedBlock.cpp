@@ -1,7 +1,5 @@
 #include "ParsedBlock.h"
 
-#include <algorithm>
-
 #include "Utility.h"
 
 namespace {
@@ -37,8 +35,7 @@ void ParsedBlock::Read(std::u16string_view text, const CommentDelimiters& delimi
     withoutDelimiters_ = !delimiters.Open1.empty() && !delimiters.Close1.empty() && delimiters.Open2.empty() &&
                          (parentheses ? !held.First
                                       : delimiters.Open1.size() == 1 && delimiters.Close1.size() == 1 &&
-                                            !HoldsEither(text, delimiters.Open1[0], delimiters.Close1[0]) &&
-                                            text.find(u';') == std::u16string_view::npos);
+                                            !HoldsEither(text, delimiters.Open1[0], delimiters.Close1[0]));
     if (withoutDelimiters_) {
         state_ = StateOfPlainLine(previousState);
         code_ = previousState == CommentOpen ? std::u16string_view() : text;
@@ -128,8 +125,8 @@ void ParsedBlock::ReadCodes(bool blanks) {
     letters_.Index(code_);
     blankInside_ = 0;
     if (blanks) {
-        optionalSkip_ = code_.find_first_not_of(u" \t") != std::u16string_view::npos &&
-                        code_[code_.find_first_not_of(u" \t")] == u'/';
+        const std::size_t first = code_.find_first_not_of(u" \t");
+        optionalSkip_ = first != std::u16string_view::npos && code_[first] == u'/';
         JoinWords();
         if (blankInside_ != 0) letters_.Index(code_);
     } else {
@@ -170,48 +167,56 @@ void ParsedBlock::ReadCodes(bool blanks) {
     }
     dwell_ = nonModal == static_cast<std::int8_t>(CodeKind::Dwell);
     if (unreadable_ == MessageCode::None && letters_.HasAnyLower()) unreadable_ = MessageCode::LowerCaseLetter;
-    axisWordsChecked_ = false;
+    wordsRead_ = false;
 }
 
-// The X, Y and Z words as a control reads them: once each, a sign at most, at least one digit
-// (and not more than a double holds), and nothing of a number right after. One pass from the
-// first of them. A bare letter is left to the rules: it is refused where the axis is rewritten.
-void ParsedBlock::CheckAxisWords() const {
-    axisWordsChecked_ = true;
-    if (unreadable_ != MessageCode::None) return;
-    const std::size_t first = std::min({letters_.Find(u'X'), letters_.Find(u'Y'), letters_.Find(u'Z')});
+// One pass over the code for what the rules ask of its words. The X, Y and Z words as a
+// control reads them: once each, a sign at most, at least one digit (and not more than a
+// double holds), and nothing of a number right after; a bare letter is left to the rules (it
+// is refused where the axis is rewritten). And whether every character belongs to a word.
+void ParsedBlock::ReadWords() const {
+    wordsRead_ = true;
+    static constexpr auto WordUnits = [] {
+        std::array<bool, 128> units{};
+        for (const char c : std::string_view("ABCDEFGHIJKLMNOPQRSTUVWXYZ0123456789+-. \t%"))
+            units[static_cast<unsigned char>(c)] = true;
+        return units;
+    }();
+    onlyWords_ = true;
     unsigned seen = 0;
-    for (std::size_t i = first; i < code_.size(); ++i) {
-        const unsigned axis = static_cast<unsigned>(code_[i]) - u'X';
-        if (axis >= 3) continue;
-        if ((seen >> axis) & 1u) {
-            unreadable_ = MessageCode::DuplicateAxisWord;
-            return;
+    auto fault = [this](MessageCode code) {
+        if (unreadable_ == MessageCode::None) unreadable_ = code;
+    };
+    for (std::size_t i = 0; i < code_.size(); ++i) {
+        const char16_t c = code_[i];
+        const unsigned axis = static_cast<unsigned>(c) - u'X';
+        if (axis >= 3) {
+            onlyWords_ = onlyWords_ && c < WordUnits.size() && WordUnits[c];
+            continue;
         }
+        if ((seen >> axis) & 1u) fault(MessageCode::DuplicateAxisWord);
         seen |= 1u << axis;
         std::size_t end = i + 1;
         if (end < code_.size() && code_[end] == u'$') {
-            unreadable_ = MessageCode::UnreadableAxis;
-            return;
+            fault(MessageCode::UnreadableAxis);
+            continue;
         }
         if (end < code_.size() && (code_[end] == u'+' || code_[end] == u'-')) ++end;
         int digits = 0;
         bool point = false;
         for (; end < code_.size(); ++end) {
-            const char16_t c = code_[end];
-            if (c >= u'0' && c <= u'9') {
+            const char16_t unit = code_[end];
+            if (unit >= u'0' && unit <= u'9') {
                 ++digits;
-            } else if (c == u'.' && !point) {
+            } else if (unit == u'.' && !point) {
                 point = true;
             } else {
                 break;
             }
         }
         if (end == i + 1) continue;
-        if (digits == 0 || digits > MostDigits || (end < code_.size() && IsNumberUnit(code_[end]))) {
-            unreadable_ = MessageCode::UnreadableAxis;
-            return;
-        }
+        if (digits == 0 || digits > MostDigits || (end < code_.size() && IsNumberUnit(code_[end])))
+            fault(MessageCode::UnreadableAxis);
         i = end - 1;
     }
 }

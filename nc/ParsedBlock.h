@@ -72,8 +72,15 @@ public:
     // MessageCode::None when there is nothing of the kind.
     // Looked at when first asked for: a model that only follows positions never asks.
     MessageCode Unreadable() const {
-        if (!axisWordsChecked_) CheckAxisWords();
+        if (!wordsRead_) ReadWords();
         return unreadable_;
+    }
+    // Whether every character of the code belongs to a word (a letter, a number, blanks, the
+    // tape mark %): no variable, expression or assignment ('#', '[', '=') that a control
+    // evaluates. Looked at when first asked for, in the same pass as Unreadable.
+    bool OnlyWords() const {
+        if (!wordsRead_) ReadWords();
+        return onlyWords_;
     }
     // Whether the word of the letter had a blank or tab inside it ("X1 0", "G 90"): it is read
     // as the control reads it, without the blank, but cannot be found as written in the line.
@@ -91,7 +98,7 @@ private:
     void JoinWords();
     // Reads the code's letters and codes; blanks: whether the code holds a blank or a tab.
     void ReadCodes(bool blanks);
-    void CheckAxisWords() const;
+    void ReadWords() const;
 
     std::u16string_view text_;
     std::u16string_view code_;
@@ -103,7 +110,8 @@ private:
     bool optionalSkip_ = false;
     bool semicolon_ = false;
     mutable MessageCode unreadable_ = MessageCode::None;
-    mutable bool axisWordsChecked_ = false;
+    mutable bool onlyWords_ = true;
+    mutable bool wordsRead_ = false;
     std::uint32_t blankInside_ = 0;
     std::uint32_t kinds_ = 0;
     std::size_t gCount_ = 0;

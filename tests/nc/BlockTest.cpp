@@ -243,6 +243,16 @@ TEST(BlockTest, CodesThatBeginWithM6AreNoToolChange) {
     }
 }
 
+// A ";" comment runs to the end of the line: the histories keep it apart from the code, and
+// its words move nothing.
+TEST(BlockTest, SemicolonCommentIsKeptApartFromTheCode) {
+    const qNcGeometry m = Fed({u"G00 X1. ; NOTE X9. (A)"});
+    EXPECT_EQ(Show(m.GetCodeText(1)), "G00 X1. ");
+    EXPECT_EQ(Show(m.GetCommentText(1)), "; NOTE X9. (A)");
+    EXPECT_EQ(m.GetX(1), 1.0);
+    EXPECT_EQ(m.GetCommentState(1), CommentClosed);
+}
+
 TEST(BlockTest, IncrementalAxisWordsAndCarriedValues) {
     struct Row {
         const char* shows;
