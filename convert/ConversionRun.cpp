@@ -16,7 +16,6 @@ constexpr int AbortStatus = 1;
 constexpr int AbortConfirmed = 1;
 constexpr int ModeOk = 1;
 constexpr int ModeOkCancel = 2;
-constexpr std::int32_t NoCycle = 80;
 
 std::u16string AxisText(char16_t letter, double value) {
     std::u16string text(1, letter);
@@ -40,7 +39,7 @@ ConversionRun::ConversionRun(RunView& view) : view_(view), codePage_(DefaultCode
 void ConversionRun::StartFresh() {
     model_.Reset();
     model_.StartX = model_.StartY = model_.StartZ = NoStartPosition;
-    rules_ = G91Rules();
+    rules_ = G91Rules(profile_);
     converting_ = false;
     abortRequested_ = false;
     stopRequested_ = false;
@@ -115,6 +114,7 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
     // coordinates, the switch-over line keeps its own and may stand up to half a unit more off.
     check.Allowed = 0.5 * std::pow(10.0, -decimals_) * (roundsSource_ ? 2 : 1);
     check.Decimals = decimals_;
+    check.ToolChangeKeepsMode = profile_.ToolChangeKeepsMode;
     // Where no one reads the log as it is made, the check's thread writes out the plain
     // lines it is given anyway: the conversion's own thread does the less.
     checkWritesPlainLines_ = !keepLog_ && !view_.ShowsLog();
@@ -147,6 +147,7 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
         }
     }
 
+    RestoreModeAtEnd();
     if (!OutputAgrees()) {
         Finish();
         return RunResult::CheckFailed;
@@ -175,9 +176,6 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
     const ParsedBlock& block = model_.Block();
     LineState state;
     state.Number = currentLine_;
-    state.AfterSwitchOver = converting_;
-    state.DistanceMode = TruncateToInt(model_.DistanceGroup.Get(h));
-    state.CycleActive = TruncateToInt(model_.CycleGroup.Get(h)) != NoCycle;
     state.Position = {model_.GetX(0), model_.GetY(0), model_.GetZ(0)};
     const LineDecision decision = rules_.Decide(block, state);
     if (decision.Refusal == MessageCode::IncrementalBeforeAbsolute) {
@@ -188,28 +186,48 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
         RefuseLine(line, decision.Refusal, decision.ReasonLine);
         return LineOutcome::Refused;
     }
+    if (decision.Warning != MessageCode::None) {
+        Message warning = MessageOf(decision.Warning);
+        warning.Line = currentLine_;
+        warning.ReasonLine = decision.WarningLine;
+        view_.ShowWarning(warning);
+    }
 
-    if (decision.EndsProgram) {
-        // The output is absolute again, as its source: a later absolute line that gives every
-        // axis switches it over anew.
-        converted_.KeepAfterG90(line, block);
-        converting_ = false;
-    } else if (converting_) {
-        if (!Quantize(h)) {
-            RefuseLine(line, MessageCode::PositionOutOfRange, 0);
-            return LineOutcome::Refused;
+    if (decision.Verbatim) {
+        // After the end of the main program: copied, and read back only for its comments.
+        converted_.Keep(line);
+        const std::u16string_view text = converted_.Text();
+        if (keepLog_) log_.Append(text);
+        view_.LineLogged(text);
+        check_->AddCopied(text);
+        return LineOutcome::Logged;
+    }
+
+    if (converting_) {
+        const bool rewrites = decision.Rewrite[0] || decision.Rewrite[1] || decision.Rewrite[2];
+        Quantize(h);
+        std::array<std::int64_t, 3> increments{};
+        for (std::size_t a = 0; a < 3; ++a) {
+            if (!decision.Rewrite[a]) continue;
+            if (!Quantized()[a] || !PreviouslyQuantized()[a]) {
+                RefuseLine(line, MessageCode::PositionOutOfRange, 0);
+                return LineOutcome::Refused;
+            }
+            increments[a] = Units()[a] - PreviousUnits()[a];
         }
-        const std::array<std::int64_t, 3> increments = {Units()[0] - PreviousUnits()[0], Units()[1] - PreviousUnits()[1],
-                                                         Units()[2] - PreviousUnits()[2]};
-        converted_.Convert(line, block, decision, increments, decimals_);
+        if (rewrites || decision.G90BecomesG91)
+            converted_.Convert(line, block, decision, increments, decimals_);
+        else
+            converted_.Keep(line, decision.ModeLineBefore);
         KeepUnits();
     } else {
-        converted_.Keep(line);
+        converted_.Keep(line, decision.ModeLineBefore);
     }
 
     if (decision.SwitchOver) {
         // The switch-over line itself stays absolute; "G91" follows on a line of its own.
-        if (!Quantize(h)) {
+        Quantize(h);
+        if (!Quantized()[0] || !Quantized()[1] || !Quantized()[2]) {
             RefuseLine(line, MessageCode::PositionOutOfRange, 0);
             return LineOutcome::Refused;
         }
@@ -229,17 +247,32 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
     const std::u16string_view text = converted_.Text();
     if (keepLog_) log_.Append(text);
     view_.LineLogged(text);
-    check_->Add(text, state.Position[0], state.Position[1], state.Position[2]);
+    check_->Add(text, state.Position[0], state.Position[1], state.Position[2],
+                converted_.AsWritten() && TruncateToInt(model_.DistanceGroup.Get(h)) == 91);
     return LineOutcome::Logged;
+}
+
+// The end of a file without an end code: the output leaves the control in the source's
+// distance mode, on a line of its own after the last.
+void ConversionRun::RestoreModeAtEnd() {
+    const DistanceMode mode = rules_.ModeLineAtEnd();
+    if (mode == DistanceMode::Unknown) return;
+    const std::u16string_view text = mode == DistanceMode::Absolute ? u"G90" : u"G91";
+    if (keepLog_) log_.Append(text);
+    view_.LineLogged(text);
+    check_->Add(text, model_.GetX(0), model_.GetY(0), model_.GetZ(0));
 }
 
 // The absolute position after block h in units of the output's last decimal. Increments are
 // differences of these, so that however long the program, the written increments add up to
-// the rounded absolute position and never drift from it.
-bool ConversionRun::Quantize(std::int32_t h) {
+// the rounded absolute position and never drift from it. An axis without a known position
+// may stand anywhere in the model: only the axes rewritten need to fit.
+void ConversionRun::Quantize(std::int32_t h) {
     std::array<std::int64_t, 3>& units = Units();
-    return RoundToUnits(model_.GetX(h), decimals_, units[0]) && RoundToUnits(model_.GetY(h), decimals_, units[1]) &&
-           RoundToUnits(model_.GetZ(h), decimals_, units[2]);
+    std::array<bool, 3>& fits = quantized_[now_];
+    fits[0] = RoundToUnits(model_.GetX(h), decimals_, units[0]);
+    fits[1] = RoundToUnits(model_.GetY(h), decimals_, units[1]);
+    fits[2] = RoundToUnits(model_.GetZ(h), decimals_, units[2]);
 }
 
 bool ConversionRun::OutputAgrees() {

@@ -42,6 +42,9 @@ public:
 
     bool Running() const { return running_; }
     bool Converting() const { return converting_; }
+    // What the conversion must know of the machine; taken at the start of the next run.
+    void SetProfile(const MachineProfile& profile) { profile_ = profile; }
+    const MachineProfile& Profile() const { return profile_; }
     // The whole output, kept only when asked for: the save is written as the run goes, and
     // the window shows the log as it is made.
     const LineBuffer& Log() const { return log_; }
@@ -66,7 +69,8 @@ private:
     void StartFresh();
     void ChooseDecimals();
     LineOutcome ConvertLine(std::int32_t index, std::u16string_view line);
-    bool Quantize(std::int32_t h);
+    void Quantize(std::int32_t h);
+    void RestoreModeAtEnd();
     void Refuse(const Message& message);
     // The current line cannot be converted, for the reason (and the earlier line it names).
     void RefuseLine(std::u16string_view line, MessageCode reason, std::int32_t reasonLine);
@@ -81,6 +85,7 @@ private:
     // Whether plain lines are written out on the check's thread rather than here.
     bool checkWritesPlainLines_ = false;
     std::string codePage_;
+    MachineProfile profile_;
     G91Rules rules_;
     int askedDecimals_ = 0;
     int decimals_ = StandardDecimals;
@@ -92,6 +97,10 @@ private:
     std::array<std::int64_t, 3>& Units() { return unitsOf_[now_]; }
     const std::array<std::int64_t, 3>& PreviousUnits() const { return unitsOf_[now_ ^ 1]; }
     void KeepUnits() { now_ ^= 1; }
+    // Whether each axis's position fitted in units, after the previous block and now.
+    std::array<std::array<bool, 3>, 2> quantized_{};
+    const std::array<bool, 3>& Quantized() const { return quantized_[now_]; }
+    const std::array<bool, 3>& PreviouslyQuantized() const { return quantized_[now_ ^ 1]; }
     // Whether a fixed decimal count rounds the program's own coordinates.
     bool roundsSource_ = false;
     // Reads the output back and hands it on to the save, as it is written.

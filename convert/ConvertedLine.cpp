@@ -15,6 +15,7 @@ void ConvertedLine::Convert(std::u16string_view line, const ParsedBlock& block, 
                             const std::array<std::int64_t, 3>& increments, int decimals) {
     line_ = line;
     decimals_ = decimals;
+    asWritten_ = false;
     const LetterIndex& letters = block.Letters();
     if (block.AllCode()) {
         // The word the model read for an axis is the axis letter's first occurrence and its
@@ -27,6 +28,11 @@ void ConvertedLine::Convert(std::u16string_view line, const ParsedBlock& block, 
         if (decision.G90BecomesG91) {
             Text();
             ReplaceG90(block);
+        }
+        if (decision.ModeLineBefore != DistanceMode::Unknown) {
+            Text();
+            PutModeLineBefore(decision.ModeLineBefore);
+            incrementsOnly_ = false;
         }
         return;
     }
@@ -44,6 +50,7 @@ void ConvertedLine::Convert(std::u16string_view line, const ParsedBlock& block, 
         Replace(word_, replacement_, block);
     }
     if (decision.G90BecomesG91) ReplaceG90(block);
+    PutModeLineBefore(decision.ModeLineBefore);
 }
 
 // The block's G90 word as written (G90, G090) becomes G91.
@@ -55,23 +62,27 @@ void ConvertedLine::ReplaceG90(const ParsedBlock& block) {
     Replace(word_, u"G91", block);
 }
 
-void ConvertedLine::Keep(std::u16string_view line) {
+void ConvertedLine::Keep(std::u16string_view line, DistanceMode modeLineBefore) {
     line_ = line;
     out_.assign(line);
     incrementsOnly_ = false;
+    asWritten_ = true;
     textMade_ = true;
+    PutModeLineBefore(modeLineBefore);
 }
 
-void ConvertedLine::KeepAfterG90(std::u16string_view line, const ParsedBlock& block) {
-    Keep(line);
-    // Unless the block names its own G90, which holds for it and after it.
-    if (!G91Rules::G90Of(block)) out_.insert(0, u"G90\r\n");
+// A line of its own: the mode it sets holds for the block after it on every control, where a
+// G90 or G91 inside a block of a tool change or a call may come too late for it.
+void ConvertedLine::PutModeLineBefore(DistanceMode mode) {
+    if (mode == DistanceMode::Absolute) out_.insert(0, u"G90\r\n");
+    if (mode == DistanceMode::Incremental) out_.insert(0, u"G91\r\n");
 }
 
 void ConvertedLine::AddSwitchOver() {
     Text();
     out_.append(SwitchOverLine);
     incrementsOnly_ = false;
+    asWritten_ = false;
 }
 
 std::u16string_view ConvertedLine::Text() {

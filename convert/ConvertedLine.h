@@ -20,15 +20,15 @@ public:
     // text must hold until the next line.
     void Convert(std::u16string_view line, const ParsedBlock& block, const LineDecision& decision,
                  const std::array<std::int64_t, 3>& increments, int decimals);
-    // The line as written (before the switch-over).
-    void Keep(std::u16string_view line);
-    // The line as written after a line "G90" (the end of the program).
-    void KeepAfterG90(std::u16string_view line, const ParsedBlock& block);
+    // The line as written, after a line of the mode given (Unknown: none).
+    void Keep(std::u16string_view line, DistanceMode modeLineBefore = DistanceMode::Unknown);
     // The line "G91" after the line that switches the program over.
     void AddSwitchOver();
 
     // Whether the converted line is the source line with Increments() applied, and nothing more.
     bool IncrementsOnly() const { return incrementsOnly_; }
+    // Whether the last line of the converted text is the source line as written.
+    bool AsWritten() const { return asWritten_; }
     const PlainRewrite& Increments() const { return rewrite_; }
     // The converted text, made here if it was not yet.
     std::u16string_view Text();
@@ -36,10 +36,12 @@ public:
 private:
     void Replace(std::u16string_view part, std::u16string_view replacement, const ParsedBlock& block);
     void ReplaceG90(const ParsedBlock& block);
+    void PutModeLineBefore(DistanceMode mode);
 
     std::u16string_view line_;
     int decimals_ = 0;
     bool incrementsOnly_ = false;
+    bool asWritten_ = false;
     bool textMade_ = false;
     // Kept as members to reuse their storage; the rewrite is made in place, as a rewrite
     // returned by value would be copied as soon as it was stored.

@@ -3,9 +3,67 @@
 namespace {
 
 constexpr char16_t Axes[] = {u'X', u'Y', u'Z'};
-constexpr char16_t OtherAxes[] = {u'A', u'B', u'C', u'U', u'V', u'W'};
+constexpr std::size_t Z = 2;
+constexpr char16_t RotaryAxes[] = {u'A', u'B', u'C', u'V'};
+// A tool word of four digits or more is a lathe's tool and offset (T0101).
+constexpr std::size_t LatheToolDigits = 4;
+
+bool AnyOf(const std::array<bool, 3>& axes) { return axes[0] || axes[1] || axes[2]; }
+
+// U and W are a lathe's incremental X and Z; G96 is constant surface speed and G50 S a
+// spindle limit on a lathe; a four-digit T selects a lathe's tool and offset. On a lathe G90
+// is a turning cycle: nothing of the conversion applies.
+bool LooksLikeLathe(const ParsedBlock& block, bool wordsArePositions) {
+    const LetterIndex& letters = block.Letters();
+    if (wordsArePositions && (letters.Has(u'U') || letters.Has(u'W'))) return true;
+    for (std::size_t k = 0; k < block.GCodeCount(); ++k) {
+        const double v = block.Codes()[k].Value;
+        // LinuxCNC's G7 and G8 are a lathe's diameter and radius modes (a mill's G08 P1 is
+        // look-ahead).
+        if (v == 96.0 || (v == 50.0 && letters.Has(u'S')) || v == 7.0 || (v == 8.0 && !letters.Has(u'P')))
+            return true;
+    }
+    if (letters.Has(u'T')) {
+        const std::u16string_view tool = NumberTextAt(block.Code(), letters.Find(u'T'));
+        std::size_t digits = 0;
+        for (const char16_t c : tool) digits += c >= u'0' && c <= u'9';
+        if (digits >= LatheToolDigits) return true;
+    }
+    return false;
+}
+
+// The distance mode the block commands itself, if it does.
+DistanceMode StatedMode(const ParsedBlock& block) {
+    DistanceMode stated = DistanceMode::Unknown;
+    for (std::size_t k = 0; k < block.GCodeCount(); ++k) {
+        const double v = block.Codes()[k].Value;
+        if (v == 90.0) stated = DistanceMode::Absolute;
+        if (v == 91.0) stated = DistanceMode::Incremental;
+    }
+    return stated;
+}
 
 }  // namespace
+
+// What a block does to the state the rules follow, read from its codes.
+struct G91Rules::Effects {
+    bool Literal = false;           // copied as written, in the source's distance mode
+    bool WordsArePositions = true;  // its X, Y and Z words say where the axes end
+    bool ForgetBefore = false;      // every position changes before its words count
+    bool ForgetNamed = false;       // the axes it names end where the program cannot say
+    bool ForgetAllWhenNoneNamed = false;
+    bool LengthOffset = false;
+    bool Cycle = false;             // a canned cycle's hole
+    bool ForgetAfter = false;       // every position unknown after it
+    bool ModeLost = false;          // the distance mode unknown after it
+    bool OffsetsMayChange = false;
+    bool Ends = false;              // the end of the main program
+    bool SkipForbids = false;       // a construct whose effect a skipped block would change
+};
+
+G91Rules::G91Rules(const MachineProfile& profile) : profile_(profile) {
+    if (!profile_.StartsAbsolute) source_ = output_ = DistanceMode::Unknown;
+}
 
 const BlockCode* G91Rules::G90Of(const ParsedBlock& block) {
     for (std::size_t k = 0; k < block.GCodeCount(); ++k) {
@@ -15,163 +73,289 @@ const BlockCode* G91Rules::G90Of(const ParsedBlock& block) {
     return nullptr;
 }
 
-LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) {
-    LineDecision decision;
-    const LetterIndex& letters = block.Letters();
-
-    // What is not read as the controls read it is refused wherever it stands: before the
-    // switch-over it would put the positions the conversion starts from out of step.
-    if (block.Unreadable() != MessageCode::None) {
-        decision.Refusal = block.Unreadable();
-        return decision;
-    }
-    if (block.OptionalSkip()) {
-        decision.Refusal = MessageCode::OptionalSkip;
-        return decision;
-    }
-
-    // A dwell's X is a time, and a reference return's axis words are a point on the way:
-    // neither names a position of the program.
-    const bool axesArePositions = !block.Dwell() && !block.Has(CodeKind::ReferenceReturn);
-    std::array<bool, 3> named{};
-    for (std::size_t a = 0; a < 3; ++a) {
-        named[a] = axesArePositions && letters.Has(Axes[a]);
-        decision.Rewrite[a] = state.AfterSwitchOver && named[a];
-    }
-    const bool rewritesAxes = decision.Rewrite[0] || decision.Rewrite[1] || decision.Rewrite[2];
-
-    decision.Refusal = CheckConstructs(block, state, rewritesAxes, decision.ReasonLine);
-    if (decision.Refusal != MessageCode::None) return decision;
-    for (std::size_t a = 0; a < 3; ++a) {
-        // A word read without its blanks cannot be found in the line to be replaced.
-        if (decision.Rewrite[a] && block.BlankInside(Axes[a])) {
-            decision.Refusal = MessageCode::UnreadableAxis;
-            return decision;
-        }
-    }
-
-    if (!state.AfterSwitchOver) {
-        decision.Refusal = FollowPositions(block, state, named);
-        if (decision.Refusal != MessageCode::None) return decision;
-    }
-
-    // The end of the program: a control that keeps its modes (Fanuc with parameter 3402 CLR
-    // off) would start the next program in G91. An end block that names an axis is rewritten
-    // as any other.
-    const bool namesNoAxis = !named[0] && !named[1] && !named[2];
-    if (state.AfterSwitchOver && block.Has(CodeKind::ProgramEnd) && namesNoAxis && state.DistanceMode == 90) {
-        decision.EndsProgram = true;
-        decision.Rewrite = {};
-        // What follows the end (sub-programs, a tape mark) starts without positions.
-        known_ = {};
-        return decision;
-    }
-
-    if (state.DistanceMode == 90) {
-        if (state.AfterSwitchOver) {
-            const BlockCode* g90 = G90Of(block);
-            decision.G90BecomesG91 = g90 != nullptr;
-            if (g90 && block.BlankInside(u'G')) decision.Refusal = MessageCode::BlankInsideWord;
-        } else if (known_[0] && known_[1] && known_[2]) {
-            if (block.State() == CommentOpen) {
-                // The G91 line after the switch-over would be swallowed by the comment left open.
-                decision.Refusal = MessageCode::OpenCommentAtSwitchOver;
-            } else {
-                decision.SwitchOver = true;
-                switchOverWorkOffset_ = workOffset_;
-            }
-        }
-    }
-    return decision;
+DistanceMode G91Rules::ModeLineAtEnd() const {
+    if (ended_ || source_ == DistanceMode::Unknown || output_ == source_) return DistanceMode::Unknown;
+    return source_;
 }
 
-MessageCode G91Rules::FollowPositions(const ParsedBlock& block, const LineState& state,
-                                      const std::array<bool, 3>& named) {
-    const LetterIndex& letters = block.Letters();
-    const bool anyNamed = letters.Has(u'X') || letters.Has(u'Y') || letters.Has(u'Z');
-    // Moves that end where the program cannot say: at a reference point (all axes where the
-    // block names none), in machine coordinates, after a tool change.
-    if (block.Has(CodeKind::ReferenceReturn) || block.Has(CodeKind::SecondReferenceReturn) ||
-        block.Has(CodeKind::MachineCoordinates)) {
-        for (std::size_t a = 0; a < 3; ++a)
-            if (letters.Has(Axes[a]) || !anyNamed) known_[a] = false;
-        return MessageCode::None;
-    }
-    if (block.Has(CodeKind::ToolChange)) known_ = {};
-    for (const BlockCode& code : block.Codes())
-        if (!code.Row) known_ = {};
-    for (std::size_t a = 0; a < 3; ++a) {
-        if (!named[a]) continue;
-        if (state.DistanceMode == 90) {
-            known_[a] = true;
-        } else if (!known_[a] || state.Position[a] != 0.0) {
-            // An incremental move before the program has said where the axis is; a move of a
-            // known axis that does not end at zero is refused as it always was.
-            return MessageCode::IncrementalBeforeAbsolute;
+MessageCode G91Rules::ReadCodes(const ParsedBlock& block, Effects& fx) {
+    for (const BlockCode& code : block.Codes()) {
+        if (!code.Row) {
+            // An M code the table does not know may be a builder's macro that moves the
+            // machine: it is copied as a tool change is. A G code it does not know may change
+            // how every later block is read.
+            if (code.Letter == u'M') {
+                fx.Literal = fx.ForgetAfter = fx.ModeLost = fx.OffsetsMayChange = fx.SkipForbids = true;
+                continue;
+            }
+            if (switchedOver_) return MessageCode::UnknownCode;
+            fx.Literal = fx.ForgetAfter = true;
+            continue;
+        }
+        switch (code.Row->InG91) {
+        case G91Handling::Rewrite:
+            if (code.Row->Kind == CodeKind::Distance || code.Row->Kind == CodeKind::Plane) fx.SkipForbids = true;
+            if (code.Row->Kind == CodeKind::CycleCancel) {
+                fx.SkipForbids = true;
+                cycleActive_ = false;
+            }
+            if (code.Row->Kind == CodeKind::Motion) cycleActive_ = false;
+            break;
+        case G91Handling::Refuse:
+            return code.Row->Reason;
+        case G91Handling::ToolChange:
+            fx.Literal = fx.ForgetAfter = fx.OffsetsMayChange = fx.SkipForbids = true;
+            fx.ModeLost = !profile_.ToolChangeKeepsMode;
+            break;
+        case G91Handling::LengthOffset:
+            fx.Literal = fx.LengthOffset = fx.SkipForbids = true;
+            break;
+        case G91Handling::ReferenceReturn:
+            fx.Literal = fx.ForgetNamed = fx.ForgetAllWhenNoneNamed = fx.SkipForbids = true;
+            fx.WordsArePositions = false;
+            break;
+        case G91Handling::ReturnFromReference:
+            fx.Literal = fx.SkipForbids = true;
+            break;
+        case G91Handling::MachineCoordinates:
+            fx.Literal = fx.ForgetNamed = fx.SkipForbids = true;
+            fx.WordsArePositions = false;
+            break;
+        case G91Handling::WorkOffset:
+            fx.SkipForbids = true;
+            // Selecting the system in force again moves nothing, as long as nothing may have
+            // changed its offsets since it was selected. (An additional system, G54.1 P, is
+            // told by its P: every selection of one counts as a change.)
+            if (code.Value != workOffset_ || !offsetIntact_ || code.Row->Tenth == 1)
+                fx.Literal = fx.ForgetBefore = true;
+            workOffset_ = code.Value;
+            offsetIntact_ = true;
+            break;
+        case G91Handling::CoordinateSetting:
+            fx.Literal = fx.ForgetAfter = fx.OffsetsMayChange = fx.SkipForbids = true;
+            fx.WordsArePositions = false;
+            break;
+        case G91Handling::Units:
+            fx.SkipForbids = true;
+            if (code.Value != units_) fx.Literal = fx.ForgetBefore = true;
+            units_ = code.Value;
+            break;
+        case G91Handling::Call:
+            fx.Literal = fx.ForgetAfter = fx.ModeLost = fx.OffsetsMayChange = fx.SkipForbids = true;
+            fx.WordsArePositions = false;  // a macro's letters are its arguments
+            break;
+        case G91Handling::Stop:
+            // The operator may jog during the stop: the next moves find the path again only
+            // from absolute positions.
+            fx.Literal = fx.ForgetAfter = true;
+            break;
+        case G91Handling::Cycle:
+            fx.SkipForbids = true;
+            cycleActive_ = true;
+            break;
+        case G91Handling::ProgramEnd:
+            fx.Literal = fx.Ends = fx.SkipForbids = true;
+            break;
         }
     }
     return MessageCode::None;
 }
 
-MessageCode G91Rules::CheckConstructs(const ParsedBlock& block, const LineState& state, bool rewritesAxes,
-                                      std::int32_t& reasonLine) {
-    bool referenceReturn = false;
-
-    // Every G and then every M code of the line, against the code table.
-    for (const BlockCode& code : block.Codes()) {
-        // A code the table does not know may move the machine in ways no rewrite follows.
-        if (!code.Row) {
-            if (state.AfterSwitchOver) return MessageCode::UnknownCode;
-            continue;
-        }
-        const G91Handling converted = code.Row->InG91;
-        if (converted == G91Handling::WorkOffset) {
-            workOffset_ = code.Value;
-            if (state.AfterSwitchOver)
-                workOffsetLine_ = code.Value == switchOverWorkOffset_ ? 0 : (workOffsetLine_ ? workOffsetLine_ : state.Number);
-        }
-        if (!state.AfterSwitchOver) continue;
-        if (converted == G91Handling::Refuse) return code.Row->Reason;
-        if (converted == G91Handling::LosePosition) {
-            referenceReturn = true;
-            if (!referenceReturnLine_) referenceReturnLine_ = state.Number;
-        }
-        if (converted == G91Handling::LengthOffset && !lengthOffsetLine_) lengthOffsetLine_ = state.Number;
+LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) {
+    LineDecision d;
+    if (ended_) {
+        // Sub-programs after the end of the main program run in their caller's modes: they
+        // are copied as written.
+        d.Verbatim = true;
+        return d;
     }
-    if (!state.AfterSwitchOver) return MessageCode::None;
-
+    // What is not read as the controls read it is refused wherever it stands: before the
+    // switch-over it would put the positions the conversion starts from out of step.
+    if (block.Unreadable() != MessageCode::None) {
+        d.Refusal = block.Unreadable();
+        return d;
+    }
     const LetterIndex& letters = block.Letters();
-    for (char16_t axis : OtherAxes)
-        if (letters.Has(axis)) return MessageCode::OtherAxis;
+    Effects fx;
+    const bool cycleBefore = cycleActive_;
+    d.Refusal = ReadCodes(block, fx);
+    if (d.Refusal != MessageCode::None) return d;
 
-    if (referenceReturn) {
-        // Under G90 the point a reference return passes through is absolute.
-        const bool namesAxis = letters.Has(u'X') || letters.Has(u'Y') || letters.Has(u'Z');
-        if (namesAxis && state.DistanceMode == 90) return MessageCode::IntermediatePoint;
-    } else if (!block.Dwell()) {
-        for (char16_t axis : Axes) {
-            const std::size_t at = letters.Find(axis);
-            if (at != std::u16string_view::npos && !HasNumberAt(block.Code(), at)) return MessageCode::UnreadableAxis;
+    // A macro call's letters are its arguments, and a setting's are offsets: only where the
+    // words are positions are they axes.
+    if (LooksLikeLathe(block, fx.WordsArePositions)) {
+        d.Refusal = MessageCode::LatheProgram;
+        return d;
+    }
+    for (char16_t axis : RotaryAxes) {
+        if (fx.WordsArePositions && letters.Has(axis)) {
+            d.Refusal = MessageCode::OtherAxis;
+            return d;
         }
     }
 
     // Only the addresses the conversion knows (all but E), and nothing a control evaluates
-    // ('#', '[', '='): anything else may move the machine in a way no rewrite follows.
-    if (!block.OnlyWords() || letters.Has(u'E')) return MessageCode::UnknownWord;
+    // ('#', '[', '=', IF, GOTO, WHILE): anything else may move the machine, or jump over
+    // blocks, in a way no rule follows.
+    if (!block.OnlyWords() || letters.Has(u'E')) {
+        d.Refusal = MessageCode::UnknownWord;
+        return d;
+    }
 
-    if (!rewritesAxes) return MessageCode::None;
-    if (state.CycleActive) return MessageCode::CycleInForce;
-    if (referenceReturnLine_) {
-        reasonLine = referenceReturnLine_;
-        return MessageCode::AfterReferenceReturn;
+    // A dwell's X is a time.
+    std::array<bool, 3> named{};
+    for (std::size_t a = 0; a < 3; ++a) named[a] = !block.Dwell() && letters.Has(Axes[a]);
+    const bool namesAxis = AnyOf(named);
+    if (switchedOver_ && !block.Dwell()) {
+        for (std::size_t a = 0; a < 3; ++a) {
+            if (named[a] && !HasNumberAt(block.Code(), letters.Find(Axes[a]))) {
+                d.Refusal = MessageCode::UnreadableAxis;
+                return d;
+            }
+        }
     }
-    if (lengthOffsetLine_) {
-        reasonLine = lengthOffsetLine_;
-        return MessageCode::AfterLengthOffsetChange;
+
+    const DistanceMode stated = StatedMode(block);
+    if (stated != DistanceMode::Unknown) {
+        source_ = stated;
+        modeStated_ = true;
     }
-    if (workOffsetLine_) {
-        reasonLine = workOffsetLine_;
-        return MessageCode::AfterWorkOffsetChange;
+
+    // Canned cycles: every block that names an axis while a cycle is in force is a hole.
+    if (block.Has(CodeKind::CycleCancel) && namesAxis && !block.Has(CodeKind::Motion)) {
+        d.Refusal = MessageCode::CycleCancelWithAxes;
+        return d;
     }
-    return MessageCode::None;
+    if (block.Has(CodeKind::Cycle) && block.Has(CodeKind::Motion)) {
+        // G00 and G81 together: one cancels the cycle on some controls, is refused on others.
+        d.Refusal = MessageCode::TwoCodesOfOneGroup;
+        return d;
+    }
+    if (block.Has(CodeKind::Cycle) || (cycleBefore && namesAxis && !block.Has(CodeKind::Motion) &&
+                                       !block.Has(CodeKind::CycleCancel)))
+        fx.Literal = fx.Cycle = true;
+
+    // A block the operator's switch may skip: copied, and the axes it names are unknown after
+    // it whether or not it ran. What would change how later blocks are read is refused.
+    if (block.OptionalSkip()) {
+        if (fx.SkipForbids || stated != DistanceMode::Unknown) {
+            d.Refusal = MessageCode::SkipHoldsConstruct;
+            return d;
+        }
+        fx.Literal = fx.ForgetNamed = true;
+    }
+
+    if (namesAxis && !modeStated_ && profile_.StartsAbsolute && !startWarned_) {
+        startWarned_ = true;
+        d.Warning = MessageCode::StartsAbsoluteAssumed;
+        d.WarningLine = state.Number;
+    }
+
+    // A program that starts incremental, before its first positions, is refused as it always
+    // was (after a tool change or a call, the source's own G91 blocks are copied instead).
+    if (!switchedOver_ && !modeLostLine_ && source_ == DistanceMode::Incremental && fx.WordsArePositions &&
+        !fx.Cycle) {
+        for (std::size_t a = 0; a < 3; ++a) {
+            if (named[a] && (!known_[a] || state.Position[a] != 0.0)) {
+                d.Refusal = MessageCode::IncrementalBeforeAbsolute;
+                return d;
+            }
+        }
+    }
+
+    // The way the block is written.
+    bool rewrite = false;
+    if (switchedOver_ && !fx.Literal && source_ != DistanceMode::Unknown) {
+        rewrite = namesAxis;
+        for (std::size_t a = 0; a < 3; ++a)
+            if (named[a] && !known_[a]) rewrite = false;
+        // A block that only names the mode: in G91 output its G90 is written G91.
+        if (!namesAxis && stated == DistanceMode::Absolute && output_ == DistanceMode::Incremental) rewrite = true;
+    }
+    if (source_ == DistanceMode::Unknown && namesAxis && modeLostLine_ && !modeLostWarned_) {
+        modeLostWarned_ = true;
+        d.Warning = MessageCode::ModeUnknownAfter;
+        d.WarningLine = modeLostLine_;
+    }
+
+    if (rewrite) {
+        for (std::size_t a = 0; a < 3; ++a) {
+            d.Rewrite[a] = named[a];
+            // A word read without its blanks cannot be found in the line to be replaced.
+            if (named[a] && block.BlankInside(Axes[a])) {
+                d.Refusal = MessageCode::UnreadableAxis;
+                return d;
+            }
+        }
+        d.G90BecomesG91 = stated == DistanceMode::Absolute;
+        if (d.G90BecomesG91 && block.BlankInside(u'G')) {
+            d.Refusal = MessageCode::BlankInsideWord;
+            return d;
+        }
+        if (stated == DistanceMode::Unknown && output_ != DistanceMode::Incremental)
+            d.ModeLineBefore = DistanceMode::Incremental;
+        output_ = DistanceMode::Incremental;
+    } else if (fx.Literal || namesAxis || stated != DistanceMode::Unknown) {
+        // Copied as written: the output is in the source's mode at the block.
+        if (stated == DistanceMode::Unknown && source_ != DistanceMode::Unknown && output_ != source_)
+            d.ModeLineBefore = source_;
+        output_ = source_;
+    }
+    // A line put before a line that begins inside a comment would be part of the comment.
+    if (d.ModeLineBefore != DistanceMode::Unknown && block.StateBefore() == CommentOpen) {
+        d.Refusal = MessageCode::ModeLineInsideComment;
+        return d;
+    }
+
+    Follow(block, fx, named, state.Number);
+
+    // The first switch to incremental: once every axis has a known position.
+    if (!switchedOver_ && !ended_ && source_ == DistanceMode::Absolute && known_[0] && known_[1] && known_[2]) {
+        if (block.State() == CommentOpen) {
+            // The G91 line after the switch-over would be swallowed by the comment left open.
+            d.Refusal = MessageCode::OpenCommentAtSwitchOver;
+            return d;
+        }
+        d.SwitchOver = true;
+        switchedOver_ = true;
+        output_ = DistanceMode::Incremental;
+    }
+    return d;
+}
+
+// Where each axis stands after the block, and the modes.
+void G91Rules::Follow(const ParsedBlock& block, const Effects& fx, const std::array<bool, 3>& named,
+                      std::int32_t line) {
+    if (fx.ForgetBefore) known_ = {};
+    if (fx.WordsArePositions) {
+        for (std::size_t a = 0; a < 3; ++a) {
+            if (!named[a]) continue;
+            // In G90 the word is where the axis ends; in G91 a known axis stays known; in a
+            // mode nobody knows, nothing is known.
+            if (source_ == DistanceMode::Absolute) known_[a] = true;
+            else if (source_ == DistanceMode::Unknown) known_[a] = false;
+        }
+    }
+    if (fx.ForgetNamed) {
+        const bool all = fx.ForgetAllWhenNoneNamed && !AnyOf(named);
+        for (std::size_t a = 0; a < 3; ++a)
+            if (named[a] || all) known_[a] = false;
+    }
+    // A new length offset moves the program's Z: only a Z given in G90 says where it is.
+    if (fx.LengthOffset && !(named[Z] && source_ == DistanceMode::Absolute)) known_[Z] = false;
+    if (fx.Cycle) {
+        // The tool ends at its R or initial level, not at Z; an incremental hole or one
+        // repeated (L, K) ends where repeats take it.
+        known_[Z] = false;
+        const LetterIndex& letters = block.Letters();
+        if (source_ != DistanceMode::Absolute || letters.Has(u'L') || letters.Has(u'K')) known_[0] = known_[1] = false;
+    }
+    if (fx.ForgetAfter) known_ = {};
+    if (fx.OffsetsMayChange) offsetIntact_ = false;
+    if (fx.ModeLost) {
+        source_ = output_ = DistanceMode::Unknown;
+        modeLostLine_ = line;
+        modeLostWarned_ = false;
+    }
+    if (fx.Ends) ended_ = true;
 }

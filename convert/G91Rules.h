@@ -1,21 +1,26 @@
 #pragma once
 // The conversion's decisions for the direction absolute (G90) to incremental (G91), in one
-// place: given a source line as read and the program's state around it, which axis words
-// become increments, where G91 is written, and which lines cannot be converted and why.
-// The run carries the decision out; the rules never touch text.
+// place. The rules follow, block by block, where each axis of the source stands (a known
+// absolute position, or unknown after a tool change, a reference return, an offset change...)
+// and the distance mode of the source and of the output, and decide for each block one of
+// three ways: its X, Y and Z words written as increments, the block copied as written in the
+// source's own distance mode (a line "G90" before it where the output is incremental), or a
+// refusal with the reason. The run carries the decision out; the rules never touch text.
 
 #include <array>
 #include <cstdint>
 
+#include "MachineProfile.h"
 #include "Messages.h"
 #include "ParsedBlock.h"
 
+// The distance mode of the source or the output. Unknown: not known, but the same in both,
+// because both ran the same blocks since it was last known (a tool-change macro, a call).
+enum class DistanceMode : std::uint8_t { Absolute, Incremental, Unknown };
+
 // What the run knows of the program at a source line, once the block model has read it.
 struct LineState {
-    std::int32_t Number = 0;          // 1-based line of the source
-    bool AfterSwitchOver = false;     // an earlier line switched the program to G91
-    std::int32_t DistanceMode = 90;   // 90 or 91 in force after the line
-    bool CycleActive = false;         // a canned cycle is in force after the line
+    std::int32_t Number = 0;           // 1-based line of the source
     std::array<double, 3> Position{};  // the absolute X, Y, Z after the line, as the block model has it
 };
 
@@ -28,38 +33,55 @@ struct LineDecision {
     std::array<bool, 3> Rewrite{};
     // The line's G90 is written as G91.
     bool G90BecomesG91 = false;
-    // The line switches the program to incremental: it stays absolute, and a line "G91"
-    // follows it.
+    // A line of its own before the line: "G90" or "G91" (Unknown: none).
+    DistanceMode ModeLineBefore = DistanceMode::Unknown;
+    // The first switch to incremental: the line stays as written, and a line "G91" follows it.
     bool SwitchOver = false;
-    // The line ends the program (M02, M30) while the source is absolute: it is copied as
-    // written after a line "G90", so that the control is left as the source leaves it, and the
-    // program is absolute again after it.
-    bool EndsProgram = false;
+    // After the end of the main program: the line is copied as written and not followed.
+    bool Verbatim = false;
+    // A warning that goes with the line (MessageCode::None: none), naming WarningLine.
+    MessageCode Warning = MessageCode::None;
+    std::int32_t WarningLine = 0;
 };
 
 class G91Rules {
 public:
+    explicit G91Rules(const MachineProfile& profile = {});
+
     // Called for every line in order.
     LineDecision Decide(const ParsedBlock& block, const LineState& state);
+    // At the end of the file: the line the output needs so that it leaves the control in the
+    // source's distance mode (Unknown: none).
+    DistanceMode ModeLineAtEnd() const;
+    // Whether the program has switched to incremental.
+    bool SwitchedOver() const { return switchedOver_; }
 
     // Whether the block's G90 (by number: not G90.1) is one a line may turn into G91.
     static const BlockCode* G90Of(const ParsedBlock& block);
 
 private:
-    // Before the switch-over: which axes the program has given a position, and whether the
-    // line may stand where it does. None is not a number: nothing adds to it.
-    MessageCode FollowPositions(const ParsedBlock& block, const LineState& state, const std::array<bool, 3>& named);
+    struct Effects;
+    // Reads what the block's codes do; a refusal when one of them cannot be converted.
+    MessageCode ReadCodes(const ParsedBlock& block, Effects& effects);
+    void Follow(const ParsedBlock& block, const Effects& effects, const std::array<bool, 3>& named,
+                std::int32_t line);
 
-    // The reason, if any, that the constructs of a line switched over forbid it; notes the
-    // events after which positions are unknown. Also tracks the work offset before then.
-    MessageCode CheckConstructs(const ParsedBlock& block, const LineState& state, bool rewritesAxes,
-                                std::int32_t& reasonLine);
-
-    double workOffset_ = 54.0;  // G54 until the program names another
-    double switchOverWorkOffset_ = 54.0;
-    // Lines of the events after which positions are unknown; 0 while none happened.
-    std::int32_t referenceReturnLine_ = 0;
-    std::int32_t lengthOffsetLine_ = 0;
-    std::int32_t workOffsetLine_ = 0;
+    MachineProfile profile_;
+    DistanceMode source_ = DistanceMode::Absolute;
+    DistanceMode output_ = DistanceMode::Absolute;
     std::array<bool, 3> known_{};
+    bool switchedOver_ = false;
+    bool ended_ = false;
+    bool modeStated_ = false;
+    bool startWarned_ = false;
+    // The active work offset (G54 until another is selected), and whether nothing that may
+    // change offsets happened since it was selected.
+    double workOffset_ = 54.0;
+    bool offsetIntact_ = true;
+    double units_ = 0.0;  // 20 or 21 once stated
+    bool cycleActive_ = false;
+    // The line after which the distance mode became unknown, and whether its stretch was
+    // already warned about.
+    std::int32_t modeLostLine_ = 0;
+    bool modeLostWarned_ = false;
 };

@@ -19,14 +19,14 @@ bool Differs(double source, double converted, double allowed) {
 
 }  // namespace
 
-bool OutputChecker::Add(std::u16string_view entry, double x, double y, double z) {
+bool OutputChecker::Add(std::u16string_view entry, double x, double y, double z, bool sourceCopyInG91) {
     if (difference_.Line != 0) return false;
     ++line_;
     // The switch-over entry carries its inserted G91 line after a CR LF.
     bool read = true;
     for (std::size_t cut; read && (cut = entry.find(u"\r\n")) != std::u16string_view::npos; entry.remove_prefix(cut + 2))
         read = reader_.Read(entry.substr(0, cut));
-    read = read && reader_.Read(entry);
+    read = read && reader_.Read(entry, sourceCopyInG91);
     if (!read) {
         difference_ = {line_, reader_.Found() == OutputReader::Fault::CommentBroken ? u'(' : u'?', 0.0, 0.0};
         return false;
@@ -43,6 +43,15 @@ bool OutputChecker::Add(std::u16string_view entry, double x, double y, double z)
     return true;
 }
 
+bool OutputChecker::AddCopied(std::u16string_view entry) {
+    if (difference_.Line != 0) return false;
+    ++line_;
+    for (std::size_t cut; (cut = entry.find(u"\r\n")) != std::u16string_view::npos; entry.remove_prefix(cut + 2))
+        reader_.Pass(entry.substr(0, cut));
+    reader_.Pass(entry);
+    return true;
+}
+
 BackgroundCheck::BackgroundCheck(const CheckSettings& settings, EntryWritten written)
     : written_(std::move(written)), worker_([this, settings] { Work(settings); }) {}
 
@@ -56,7 +65,11 @@ BackgroundCheck::~BackgroundCheck() {
     worker_.join();
 }
 
-void BackgroundCheck::Add(std::u16string_view entry, double x, double y, double z) { Append(entry, 0, x, y, z); }
+void BackgroundCheck::Add(std::u16string_view entry, double x, double y, double z, bool sourceCopyInG91) {
+    Append(entry, sourceCopyInG91 ? CopiedInG91 : 0, x, y, z);
+}
+
+void BackgroundCheck::AddCopied(std::u16string_view entry) { Append(entry, Copied, 0.0, 0.0, 0.0); }
 
 void BackgroundCheck::AddRewrite(std::u16string_view line, const PlainRewrite& rewrite, double x, double y, double z) {
     filling_.Rewrites.push_back(rewrite);
@@ -115,13 +128,17 @@ void BackgroundCheck::Work(const CheckSettings& settings) {
         std::size_t start = 0;
         std::size_t rewrites = 0;
         for (std::size_t i = 0; agrees && i < batch.Ends.size(); ++i) {
-            const std::size_t end = batch.Ends[i] & ~Rewritten;
+            const std::size_t end = batch.Ends[i] & ~Marks;
             std::u16string_view entry = std::u16string_view(batch.Text).substr(start, end - start);
             if ((batch.Ends[i] & Rewritten) != 0) {
                 WritePlainRewrite(written, entry, batch.Rewrites[rewrites++], settings.Decimals);
                 entry = written;
             }
-            agrees = checker.Add(entry, batch.Positions[3 * i], batch.Positions[3 * i + 1], batch.Positions[3 * i + 2]);
+            if ((batch.Ends[i] & Copied) != 0)
+                agrees = checker.AddCopied(entry);
+            else
+                agrees = checker.Add(entry, batch.Positions[3 * i], batch.Positions[3 * i + 1], batch.Positions[3 * i + 2],
+                                     (batch.Ends[i] & CopiedInG91) != 0);
             if (agrees && written_) written_(entry);
             start = end;
         }

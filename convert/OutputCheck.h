@@ -35,6 +35,8 @@ struct CheckSettings {
     double Allowed = 0.0005;
     // Decimals of the increments in the lines the check writes out itself (AddRewrite).
     int Decimals = StandardDecimals;
+    // Whether a tool change leaves the distance mode as it found it (the machine's profile).
+    bool ToolChangeKeepsMode = false;
 };
 
 // Reads the output one entry (one source line) at a time with a reader of its own (it shares
@@ -43,10 +45,16 @@ struct CheckSettings {
 // next to no memory.
 class OutputChecker {
 public:
-    explicit OutputChecker(const CheckSettings& settings) : settings_(settings) {}
+    explicit OutputChecker(const CheckSettings& settings)
+        : settings_(settings), reader_(settings.ToolChangeKeepsMode) {}
     // One output entry, which CR LF may split into several blocks, and the source's position
     // after its line. False once a difference has been found.
-    bool Add(std::u16string_view entry, double x, double y, double z);
+    // sourceCopyInG91: the entry's last line is the source line as written, where the source
+    // runs incrementally (OutputReader::Read).
+    bool Add(std::u16string_view entry, double x, double y, double z, bool sourceCopyInG91 = false);
+    // An entry copied as written from the source and not followed (what comes after the end
+    // of the main program): read for its comments only.
+    bool AddCopied(std::u16string_view entry);
     const OutputDifference& Difference() const { return difference_; }
 
 private:
@@ -67,7 +75,8 @@ public:
     BackgroundCheck(const BackgroundCheck&) = delete;
     BackgroundCheck& operator=(const BackgroundCheck&) = delete;
 
-    void Add(std::u16string_view entry, double x, double y, double z);
+    void Add(std::u16string_view entry, double x, double y, double z, bool sourceCopyInG91 = false);
+    void AddCopied(std::u16string_view entry);
     // An entry the thread writes out itself: line with the rewrite applied (WritePlainRewrite).
     void AddRewrite(std::u16string_view line, const PlainRewrite& rewrite, double x, double y, double z);
     // Waits for the thread to read everything given to it and returns what it found.
@@ -76,12 +85,17 @@ public:
 private:
     struct Batch {
         std::u16string Text;
-        std::vector<std::size_t> Ends;  // the top bit marks an entry to write out with a rewrite
+        // The top bit marks an entry to write out with a rewrite, the next one an entry
+        // copied as written (AddCopied), the third a source line copied in G91.
+        std::vector<std::size_t> Ends;
         std::vector<double> Positions;  // x, y, z after each entry
         std::vector<PlainRewrite> Rewrites;  // of the marked entries, in order
     };
     static constexpr std::size_t Rewritten = std::size_t{1} << (8 * sizeof(std::size_t) - 1);
-    // One entry into the batch being filled; mark is 0 or Rewritten.
+    static constexpr std::size_t Copied = Rewritten >> 1;
+    static constexpr std::size_t CopiedInG91 = Rewritten >> 2;
+    static constexpr std::size_t Marks = Rewritten | Copied | CopiedInG91;
+    // One entry into the batch being filled; mark is 0 or one of the marks.
     void Append(std::u16string_view text, std::size_t mark, double x, double y, double z);
     void Hand(bool last);
     void Work(const CheckSettings& settings);

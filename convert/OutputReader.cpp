@@ -9,6 +9,7 @@ constexpr int MostNumberUnits = 40;
 
 bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+bool MovesNothingItself(char16_t letter, double v);
 
 // One word's number from at: blanks anywhere, one sign, digits with one point. False when it
 // is not such a number.
@@ -36,11 +37,12 @@ bool ReadNumber(std::u16string_view text, std::size_t& at, double& value) {
 
 }  // namespace
 
-bool OutputReader::Read(std::u16string_view block) {
+bool OutputReader::Read(std::u16string_view block, bool sourceCopyInG91) {
     if (fault_ != Fault::None) return false;
     Word words[MostWords];
     std::size_t count = 0;
     bool readable = true;
+    bool skippable = false;
     std::size_t at = 0;
     while (at < block.size()) {
         const char16_t c = block[at];
@@ -57,9 +59,13 @@ bool OutputReader::Read(std::u16string_view block) {
             break;
         } else if (IsBlank(c) || (c == u'%' && count == 0)) {
             ++at;
-        } else if (c >= u'A' && c <= u'Z' && count < MostWords) {
+        } else if (c == u'/' && count == 0 && !skippable) {
+            skippable = true;
+            ++at;
+        } else if (((c >= u'A' && c <= u'Z') || (c == u':' && count == 0)) && count < MostWords) {
+            // ':' opens a program number as O does.
             Word& word = words[count++];
-            word.Letter = c;
+            word.Letter = c == u':' ? u'O' : c;
             ++at;
             if (!ReadNumber(block, at, word.Value)) {
                 readable = false;
@@ -74,13 +80,40 @@ bool OutputReader::Read(std::u16string_view block) {
         // In the mode the block itself names, if it names one before what cannot be read.
         for (std::size_t k = 0; k < count; ++k)
             if (words[k].Letter == u'G' && (words[k].Value == 90.0 || words[k].Value == 91.0))
-                incremental_ = words[k].Value == 91.0;
-        if (incremental_) fault_ = Fault::Unreadable;
+                mode_ = words[k].Value == 91.0 ? Mode::Incremental : Mode::Absolute;
+        if (mode_ != Mode::Absolute) fault_ = Fault::Unreadable;
         Forget();
         return fault_ == Fault::None;
     }
-    Interpret(words, count);
+    if (skippable) {
+        Skippable(words, count);
+        return true;
+    }
+    Interpret(words, count, sourceCopyInG91);
     return fault_ == Fault::None;
+}
+
+// A block the operator's switch may skip: whether it runs is not known, so the axes it names
+// are unknown after it, and anything else it does leaves nothing known, the mode included.
+void OutputReader::Skippable(const Word* words, std::size_t count) {
+    for (std::size_t k = 0; k < count; ++k) {
+        const Word& word = words[k];
+        if (word.Letter >= u'X' && word.Letter <= u'Z') known_[static_cast<std::size_t>(word.Letter - u'X')] = false;
+        if ((word.Letter == u'G' || word.Letter == u'M') && !MovesNothingItself(word.Letter, word.Value)) {
+            Forget();
+            mode_ = Mode::Unknown;
+        }
+    }
+}
+
+void OutputReader::Pass(std::u16string_view block) {
+    for (const char16_t c : block) {
+        if (insideComment_) insideComment_ = c != u')';
+        else if (c == u'(') insideComment_ = true;
+        else if (c == u';') break;
+    }
+    Forget();
+    mode_ = Mode::Unknown;
 }
 
 namespace {
@@ -91,7 +124,7 @@ namespace {
 bool MovesNothingItself(char16_t letter, double v) {
     static constexpr double G[] = {0, 1, 2, 3, 8, 15, 17, 18, 19, 40, 41, 42, 50, 61, 64, 67, 69,
                                    80, 90.1, 91.1, 93, 94, 95, 96, 97, 98, 99};
-    static constexpr double M[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 19, 30, 41, 42, 88, 89};
+    static constexpr double M[] = {0, 1, 2, 3, 4, 5, 7, 8, 9, 19, 29, 30, 41, 42, 48, 49, 88, 89};
     if (letter == u'G') {
         for (const double code : G)
             if (v == code) return true;
@@ -104,10 +137,11 @@ bool MovesNothingItself(char16_t letter, double v) {
 
 }  // namespace
 
-void OutputReader::Interpret(const Word* words, std::size_t count) {
-    enum class Move { Plain, None, Reference, Machine, SetPosition };
+void OutputReader::Interpret(const Word* words, std::size_t count, bool sourceCopyInG91) {
+    enum class Move { Plain, None, Reference, Machine };
     Move move = Move::Plain;
-    bool forgetAll = false, cycle = false, lengthOffset = false;
+    bool forgetAll = false, lengthOffset = false, repeats = false, modeLost = false;
+    bool hole = false;
     std::array<bool, 3> named{};
     std::array<double, 3> value{};
     for (std::size_t k = 0; k < count; ++k) {
@@ -120,34 +154,56 @@ void OutputReader::Interpret(const Word* words, std::size_t count) {
             const auto axis = static_cast<std::size_t>(word.Letter - u'X');
             if (named[axis]) {  // each control reads it as it likes
                 Forget();
-                if (incremental_) fault_ = Fault::Unreadable;
+                if (mode_ != Mode::Absolute) fault_ = Fault::Unreadable;
                 return;
             }
             named[axis] = true;
             value[axis] = v;
             break;
         }
+        case u'L':
+        case u'K':
+            repeats = true;
+            break;
         case u'G':
-            if (v == 90.0) incremental_ = false;
-            else if (v == 91.0) incremental_ = true;
+            if (v == 90.0) mode_ = Mode::Absolute;
+            else if (v == 91.0) mode_ = Mode::Incremental;
             else if (v == 4.0) move = Move::None;  // a dwell: X and P are times
-            else if (v == 28.0 || v == 30.0) move = Move::Reference;
+            else if (v == 27.0 || v == 28.0 || v == 30.0) move = Move::Reference;
             else if (v == 53.0) move = Move::Machine;
-            else if (v == 92.0) move = Move::SetPosition;
-            else if (v == 43.0 || v == 44.0 || v == 49.0) lengthOffset = true;
-            else if (v >= 54.0 && v < 60.0) {
-                if (v != workOffset_) forgetAll = true;  // the same position has other coordinates
+            else if (v == 10.0 || v == 52.0 || v == 92.0) {
+                // The coordinates are set anew: their words are no positions of the program.
+                move = Move::None;
+                forgetAll = true;
+            } else if (v == 65.0) {
+                move = Move::None;  // a macro's letters are its arguments
+                forgetAll = modeLost = true;
+            } else if (v == 43.0 || v == 44.0 || v == 49.0) lengthOffset = true;
+            else if (v == 20.0 || v == 21.0) {
+                if (v != units_) forgetAll = true;  // every position in the other unit
+                units_ = v;
+            } else if (v >= 54.0 && v < 60.0) {
+                // The same position has other coordinates; an additional system (G54.1 P) is
+                // told by its P, which is not followed here.
+                if (v != workOffset_ || v == 54.1) forgetAll = true;
                 workOffset_ = v;
-            } else if (v == 73.0 || v == 74.0 || v == 76.0 || (v >= 81.0 && v <= 89.0)) cycle = true;
-            else if (!MovesNothingItself(u'G', v)) forgetAll = true;  // units, settings, calls, others
+            } else if (v == 73.0 || v == 74.0 || v == 76.0 || (v >= 81.0 && v <= 89.0)) cycle_ = true;
+            else if (v == 80.0 || v <= 3.0) cycle_ = false;
+            else if (!MovesNothingItself(u'G', v)) forgetAll = true;  // settings, calls, others
             break;
         case u'M':
-            if (!MovesNothingItself(u'M', v)) forgetAll = true;  // a tool change, a call, others
+            if (v == 6.0 || v == 16.0) {
+                forgetAll = true;
+                modeLost = modeLost || !toolChangeKeepsMode_;
+            } else if (!MovesNothingItself(u'M', v)) {
+                forgetAll = modeLost = true;  // a call, a builder's macro
+            }
             break;
         default:
             break;  // feeds, speeds, tools, offsets, arc centres, numbers: no position
         }
     }
+    hole = cycle_ && move == Move::Plain && (named[0] || named[1] || named[2]);
     // What the block does before it moves, then its move, in the mode it names.
     if (forgetAll) Forget();
     for (std::size_t a = 0; a < 3; ++a) {
@@ -159,14 +215,15 @@ void OutputReader::Interpret(const Word* words, std::size_t count) {
         case Move::Machine:
             known_[a] = false;  // ends at a reference point, or where machine coordinates say
             break;
-        case Move::SetPosition:
-            known_[a] = true;
-            position_[a] = value[a];
-            break;
         case Move::Plain:
-            if (!incremental_) {
+            if (mode_ == Mode::Absolute) {
                 known_[a] = true;
                 position_[a] = value[a];
+            } else if (mode_ == Mode::Unknown) {
+                known_[a] = false;  // a move in a mode nobody knows ends where nobody knows
+            } else if (!known_[a] && (hole || sourceCopyInG91)) {
+                // The conversion copies incremental holes and the source's incremental blocks
+                // as written: they end where the source's do, which nobody knows here either.
             } else if (!known_[a]) {
                 fault_ = Fault::UnknownPosition;
                 return;
@@ -178,8 +235,17 @@ void OutputReader::Interpret(const Word* words, std::size_t count) {
     }
     // A reference return that names no axis: where it goes depends on the control.
     if (move == Move::Reference && !named[0] && !named[1] && !named[2]) Forget();
-    // A canned cycle ends at its R or initial level, not at its Z.
-    if (cycle) known_[2] = false;
+    // A canned cycle's hole ends at its R or initial level, not at its Z; repeated, or in G91,
+    // where the repeats take it.
+    if (hole) {
+        known_[2] = false;
+        if (repeats || mode_ != Mode::Absolute) known_[0] = known_[1] = false;
+    }
     // A change of tool length offset moves the program's Z: only a Z in G90 says where it is.
-    if (lengthOffset && (incremental_ || !named[2])) known_[2] = false;
+    if (lengthOffset && (mode_ != Mode::Absolute || !named[2])) known_[2] = false;
+    // After a tool change or a call the machine may be anywhere, in either mode.
+    if (modeLost) {
+        Forget();
+        mode_ = Mode::Unknown;
+    }
 }

@@ -3,8 +3,9 @@
 // and sharing none of its reading: if the two read a construct differently, the check sees
 // the difference instead of sharing the mistake. It knows the subset of NC that the conversion
 // writes and copies (motion, planes, units, distance and arc-centre modes, offsets, reference
-// returns, machine-coordinate moves, comments in parentheses and after ";"), and follows the
-// program position of X, Y and Z: known, or not known at all. A construct it cannot read
+// returns, machine-coordinate moves, canned cycles, tool changes and calls, comments in
+// parentheses and after ";"), and follows the program position of X, Y and Z, known or not
+// known at all, and the distance mode, known or not known after a tool change or a call. A construct it cannot read
 // leaves every axis without a position, and an incremental move of an axis without one is a
 // fault: the output would move from a position nobody knows.
 
@@ -21,8 +22,18 @@ public:
         Unreadable,       // a word it cannot read where the program runs incrementally
     };
 
+    // toolChangeKeepsMode: the machine keeps G90/G91 through a tool change; else the mode is
+    // not known after one until a block commands it.
+    explicit OutputReader(bool toolChangeKeepsMode = false) : toolChangeKeepsMode_(toolChangeKeepsMode) {}
+
     // Reads one block (a line without its line end). False once a fault has been found.
-    bool Read(std::u16string_view block);
+    // sourceCopyInG91: the block is the source's own, copied as written where the source runs
+    // incrementally; its incremental moves from no known position are the source's, and end
+    // where nobody knows, as the source's do.
+    bool Read(std::u16string_view block, bool sourceCopyInG91 = false);
+    // A block copied as written and not followed: only its comments are read, and every
+    // position and the mode are unknown after it.
+    void Pass(std::u16string_view block);
     Fault Found() const { return fault_; }
     bool Known(std::size_t axis) const { return known_[axis]; }
     double Position(std::size_t axis) const { return position_[axis]; }
@@ -33,12 +44,18 @@ private:
         double Value;
     };
     void Forget() { known_ = {}; }
-    void Interpret(const Word* words, std::size_t count);
+    void Interpret(const Word* words, std::size_t count, bool sourceCopyInG91);
+    void Skippable(const Word* words, std::size_t count);
+
+    enum class Mode : std::uint8_t { Absolute, Incremental, Unknown };
 
     Fault fault_ = Fault::None;
+    bool toolChangeKeepsMode_ = false;
     bool insideComment_ = false;
-    bool incremental_ = false;
+    Mode mode_ = Mode::Absolute;
+    bool cycle_ = false;
     double workOffset_ = 54.0;
+    double units_ = 0.0;
     std::array<bool, 3> known_{};
     std::array<double, 3> position_{};
 };

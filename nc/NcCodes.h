@@ -54,14 +54,24 @@ enum class CodeKind : std::uint8_t {
     Other,
 };
 
-// What the conversion does with a block holding the code, once the program runs incrementally.
+// What the conversion to incremental does with a block holding the code.
 enum class G91Handling : std::uint8_t {
-    Rewrite,       // nothing special: the block's axis words become increments
-    Refuse,        // the block cannot be converted (the row's reason says why)
-    LosePosition,  // a reference return: its axis words are a point on the way, and after it
-                   // the program's coordinates no longer say where the machine is
-    LengthOffset,  // a change of tool length offset: positions unknown after it
-    WorkOffset,    // a work offset: a change away from the one in force at the switch loses them
+    Rewrite,              // nothing special: the block's axis words may become increments
+    Refuse,               // the block cannot be converted (the row's reason says why)
+    ToolChange,           // copied as written; a builder's macro may move every axis and
+                          // leave either distance mode: positions and mode unknown after it
+    LengthOffset,         // copied; Z unknown after it unless the block gives it in G90
+    ReferenceReturn,      // copied; its axis words are a point on the way, and the axes it
+                          // names (all when none) end at a reference point nobody knows
+    ReturnFromReference,  // copied; the axes it names end where its words say
+    MachineCoordinates,   // copied; the axes it names end in machine coordinates
+    WorkOffset,           // copied when it selects another system: every position changes
+    CoordinateSetting,    // copied; the program's coordinates are set anew (G92, G52, G10)
+    Units,                // copied when it changes the unit: every position changes
+    Call,                 // copied; the sub-program may move anything and change the mode
+    Stop,                 // copied; the operator may move the machine during the stop
+    Cycle,                // copied while the cycle is in force: its Z is no end position
+    ProgramEnd,           // the end of the main program; what follows is copied as written
 };
 
 struct NcCode {

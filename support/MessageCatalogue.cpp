@@ -8,33 +8,26 @@ namespace {
 // "12 行目", how a message names a line of the source.
 std::u16string SourceLine(std::int32_t line) { return IntToText(line, 1) + u" 行目"; }
 
-// The position after the event named is not known from the program.
-std::u16string After(std::int32_t line, std::u16string_view event) {
-    return SourceLine(line) + u"の" + std::u16string(event) + u" の後の位置はプログラムからは分かりません";
-}
-
 // Why a line cannot be converted: a clause, without the final stop.
 std::u16string ReasonText(const Message& m) {
     switch (m.Reason) {
-    case MessageCode::ToolChange: return u"工具交換 (M06) の後の位置はプログラムからは分かりません";
-    case MessageCode::CannedCycle: return u"固定サイクルは G91 では R 点と Z 点の意味が変わります";
-    case MessageCode::CoordinateSetting:
-        return u"機械座標・座標系の設定 (G10, G52, G53, G92) は G91 では意味が変わります";
-    case MessageCode::UnitChange: return u"単位の切り替え (G20, G21) は変換できません";
     case MessageCode::Transformation:
-        return u"極座標・座標回転・スケーリング・ミラー (G16, G68, G51, G51.1) は変換できません";
-    case MessageCode::SubprogramCall:
-        return u"サブプログラム・マクロの呼び出し (M98, M99, G65, G66) は呼ばれた側まで G91 で動かします";
+        return u"極座標・座標回転・スケーリング・ミラー・工具先端点制御 (G16, G68, G51, G51.1, G43.4, G43.5) は変換できません";
+    case MessageCode::ModalMacroCall:
+        return u"モーダルなマクロ呼び出し (G66) は移動ブロックの値を引数として渡すため、G91 では引数が変わります";
+    case MessageCode::Threading: return u"ねじ切り (G33) の送りは主軸の回転に同期し、変換できません";
+    case MessageCode::FeedMode: return u"逆時間送り・毎回転送り (G93, G95) は変換できません";
+    case MessageCode::LatheProgram:
+        return u"旋盤のプログラムのようです (U, W の語、4 桁の T、G96、G50 S)。旋盤の G90 は外径切削サイクルで、G91 はありません";
+    case MessageCode::CycleCancelWithAxes:
+        return u"軸の語のある G80 は制御装置によって読み方が違います (エラーにするもの、01 グループのモードで動くもの)";
     case MessageCode::OtherAxis: return u"X, Y, Z 以外の軸 (A, B, C, U, V, W) の値は書き換えられません";
     case MessageCode::UnreadableAxis:
         return u"軸の文字の後に数値が読めません (空白、小文字、数値なし)。G91 では書いたままの値で動きます";
-    case MessageCode::IntermediatePoint: return u"G90 での G28/G30 の中間点は G91 では意味が変わります";
-    case MessageCode::CycleInForce: return u"固定サイクルが G80 で解除されないまま軸が動きます";
-    case MessageCode::AfterReferenceReturn: return After(m.ReasonLine, u"原点復帰 (G28, G30)");
-    case MessageCode::AfterLengthOffsetChange: return After(m.ReasonLine, u"工具長補正の変更 (G43, G44, G49)");
-    case MessageCode::AfterWorkOffsetChange: return After(m.ReasonLine, u"ワーク座標系の変更 (G54〜G59)");
     case MessageCode::OpenCommentAtSwitchOver:
         return u"この行はコメントの途中で終わるため、次に入れる G91 がコメントになり、機械は G90 のままです";
+    case MessageCode::ModeLineInsideComment:
+        return u"この行はコメントの途中から始まるため、前に入れる G90/G91 の行がコメントになります";
     case MessageCode::PositionOutOfRange: return u"位置が大きすぎて書けません";
     case MessageCode::LowerCaseLetter:
         return u"小文字のアドレスは制御装置によって読み方が違います (大文字として読むもの、エラーにするもの)";
@@ -46,12 +39,12 @@ std::u16string ReasonText(const Message& m) {
         return u"同じグループの G コードが一つのブロックに二つあります。制御装置によってはエラーになります";
     case MessageCode::BlankInsideWord:
         return u"語の中に空白があり、制御装置は空白を詰めて読みます。書き換える語を書いたとおりに探せません";
-    case MessageCode::OptionalSkip:
-        return u"オプショナルブロックスキップ (/) のブロックは、スイッチによって実行されるかどうかが変わります";
+    case MessageCode::SkipHoldsConstruct:
+        return u"オプショナルブロックスキップ (/) のブロックに、実行されるかどうかでその後の読み方が変わるコード (G90, G91, G20, G21, 平面, 固定サイクル, 工具交換, 補正, 座標系) があります";
     case MessageCode::UnknownCode:
         return u"コード表にない G・M コードがあり、機械がどう動くか分かりません";
     case MessageCode::UnknownWord:
-        return u"変換の知らない語 (E、#、[ ] などの変数や式) があり、制御装置がどう読むか分かりません";
+        return u"変換の知らない語 (E、#、[ ] などの変数や式、IF、GOTO) があり、制御装置がどう読むか分かりません";
     case MessageCode::ProbeOrSkip:
         return u"スキップ・計測 (G31, G38) の後の位置は機械が何に触れるかで決まります";
     default: return {};
@@ -86,6 +79,11 @@ std::vector<std::u16string> MessageLines(const Message& m) {
         return {u"変換した結果を読み直すと、" + SourceLine(m.Line) +
                 u"で位置の分からない軸を G91 で動かすか、読めない語があります。保存しません。"};
     case MessageCode::CommentSyntaxError: return {u"コメント構文エラー"};
+    case MessageCode::StartsAbsoluteAssumed:
+        return {SourceLine(m.Line) + u"は G90 と G91 のどちらも指令されないうちに軸を動かします。制御装置が G90 で始まるものとして変換します (設定「制御装置は G90 で始まる」、--no-absolute-start で取り消し)。"};
+    case MessageCode::ModeUnknownAfter:
+        return {SourceLine(m.Line) + u"から、" + SourceLine(m.ReasonLine) +
+                u"の工具交換・呼び出しの後で G90 が指令されないため、ブロックを書いたまま写します。工具交換の後も G90/G91 が変わらない機械なら、設定「工具交換で G90/G91 が変わらない」(--tool-change-keeps-mode) で G91 に変換できます。"};
     case MessageCode::FileCannotOpen: return {u"ファイル " + m.File + u" は開けません。 " + m.Text + u" "};
     case MessageCode::FileCannotCreate: return {u"ファイル \"" + m.File + u"\" を作成できません。" + m.Text};
     case MessageCode::FileHasNul:

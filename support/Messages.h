@@ -32,22 +32,23 @@ enum class MessageCode : std::uint8_t {
     // The block model: a comment that does not balance.
     CommentSyntaxError,
 
+    // Warnings. Line: where the program first relies on the control starting in G90.
+    StartsAbsoluteAssumed,
+    // Line names axes that are copied as written because the distance mode is not known
+    // after the tool change, call or M code at ReasonLine.
+    ModeUnknownAfter,
+
     // Reasons a line is refused (the Reason of LineRefused).
-    ToolChange,
-    CannedCycle,
-    CoordinateSetting,
-    UnitChange,
     Transformation,
-    SubprogramCall,
+    ModalMacroCall,
+    Threading,
+    FeedMode,
+    LatheProgram,
+    CycleCancelWithAxes,
     OtherAxis,
     UnreadableAxis,
-    IntermediatePoint,
-    CycleInForce,
-    // The position after the event at ReasonLine is not known from the program.
-    AfterReferenceReturn,
-    AfterLengthOffsetChange,
-    AfterWorkOffsetChange,
     OpenCommentAtSwitchOver,
+    ModeLineInsideComment,
     PositionOutOfRange,
     // Lines that controls read differently from one another, or that are not read as they do.
     LowerCaseLetter,
@@ -55,7 +56,7 @@ enum class MessageCode : std::uint8_t {
     DuplicateAxisWord,
     TwoCodesOfOneGroup,
     BlankInsideWord,
-    OptionalSkip,
+    SkipHoldsConstruct,
     ProbeOrSkip,
     UnknownCode,
     UnknownWord,

@@ -222,7 +222,7 @@ TEST(LargeInputTest, AFiftyMegabyteLineConverts) {
     ExpectBothConvert("G90G00X0Y0Z10.\r\n" + line + "\r\n", [&](const std::string& target) {
         const std::string head = "G90G00X0Y0Z10.\r\nG91\r\nG01X1.000(A)";
         // The X word rewritten, every comment as it was.
-        ASSERT_EQ(target.size(), head.size() - 3 + line.size() - 6 + 2);
+        ASSERT_EQ(target.size(), head.size() - 3 + line.size() - 6 + 2 + 5);  // and "G90" at the end
         EXPECT_EQ(target.substr(0, head.size()), head);
         EXPECT_TRUE(target.compare(head.size() - 3, line.size() - 6, line, 6) == 0);
     });
@@ -237,9 +237,9 @@ TEST(LargeInputTest, TwoMillionBlocksConvert) {
     ExpectBothConvert(source, [](const std::string& target) {
         std::size_t lines = 0;
         for (char c : target) lines += c == '\n';
-        EXPECT_EQ(lines, static_cast<std::size_t>(Blocks) + 1);
+        EXPECT_EQ(lines, static_cast<std::size_t>(Blocks) + 2);  // the inserted "G91", and "G90" at the end
         const std::string head = "G90G00X0Y0Z10.\r\nG91\r\nG01X1.000Y2.000F1200\r\nG01X-1.000Y-2.000Z-1.000\r\n";
-        const std::string tail = "\r\nG01X-1.000Y-2.000Z0.000\r\nG01X1.000Y2.000F1200\r\n";
+        const std::string tail = "\r\nG01X-1.000Y-2.000Z0.000\r\nG01X1.000Y2.000F1200\r\nG90\r\n";
         EXPECT_EQ(target.substr(0, head.size()), head);
         EXPECT_EQ(target.substr(target.size() - tail.size()), tail);
     });

@@ -30,7 +30,7 @@ TEST_F(CliFixture, ConvertsAFileBesideItAndSaysWhere) {
     EXPECT_EQ(o.status, 0) << o.err;
     EXPECT_EQ(o.out, Path("PART-G91.NC") + "\n変換データを作成しました。\n");
     EXPECT_EQ(o.err, "");
-    EXPECT_EQ(TempFolder::Read(folder / "PART-G91.NC"), "G90G00X0Y0Z100.\r\nG91\r\nG01X10.000Y5.000\r\n");
+    EXPECT_EQ(TempFolder::Read(folder / "PART-G91.NC"), "G90G00X0Y0Z100.\r\nG91\r\nG01X10.000Y5.000\r\nG90\r\n");
 }
 
 TEST_F(CliFixture, AFolderMeansItsNcFile) {
@@ -46,7 +46,7 @@ TEST_F(CliFixture, OutputPathAndEncodingAreOptions) {
     Write("A.NC", "(caf\xE9)\r\nG90G00X0Y0Z1.\r\n");
     const Outcome o = RunConvert("--encoding ISO-8859-1 -o " + Quoted(Path("out.nc")) + " " + Quoted(Path("A.NC")));
     EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(TempFolder::Read(folder / "out.nc"), "(caf\xE9)\r\nG90G00X0Y0Z1.\r\nG91\r\n");
+    EXPECT_EQ(TempFolder::Read(folder / "out.nc"), "(caf\xE9)\r\nG90G00X0Y0Z1.\r\nG91\r\nG90\r\n");
 }
 
 // Each failure has its own status, names its file (and line), and does not stop the files

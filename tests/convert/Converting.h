@@ -24,12 +24,13 @@ struct Conversion {
 };
 
 // The program's bytes converted in a folder of their own; decimals as ConversionRun::SetDecimals.
-inline Conversion ConvertProgram(const std::string& bytes, int decimals = 0) {
+inline Conversion ConvertProgram(const std::string& bytes, int decimals = 0, const MachineProfile& profile = {}) {
     TempFolder folder;
     TempFolder::Write(folder / "P.NC", bytes);
     RecordingView view;
     ConversionRun run(view);
     run.SetDecimals(decimals);
+    run.SetProfile(profile);
     Conversion c{run.Run(folder.U16("P.NC"), folder.U16("P-G91.NC")), view.Events, ""};
     if (std::filesystem::exists(folder / "P-G91.NC")) c.Output = TempFolder::Read(folder / "P-G91.NC");
     return c;

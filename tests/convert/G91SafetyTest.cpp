@@ -25,11 +25,18 @@ Conversion Convert(const std::vector<std::string>& lines, int decimals = 0) {
 
 const std::vector<std::string> Start = {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01", "G01 Z-1. F100"};
 
-std::vector<std::string> After(std::initializer_list<std::string> more) {
-    std::vector<std::string> lines = Start;
+std::vector<std::string> Then(std::vector<std::string> lines, std::initializer_list<std::string> more) {
     lines.insert(lines.end(), more);
     return lines;
 }
+
+// The program Start, then more lines.
+std::vector<std::string> After(std::initializer_list<std::string> more) { return Then(Start, more); }
+
+// Start converted, then more lines of output.
+const std::vector<std::string> StartConverted = {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01\r\nG91",
+                                                 "G01 Z-51.000 F100"};
+std::vector<std::string> AfterConverted(std::initializer_list<std::string> more) { return Then(StartConverted, more); }
 
 }  // namespace
 
@@ -39,48 +46,92 @@ TEST(G91SafetyTest, ConstructsG91CannotKeepAreRefusedWithTheirLine) {
         std::vector<std::string> lines;
         std::string says;  // part of the message: the line and the reason
     } rows[] = {
-        {"tool_change", After({"X10.", "T2 M06", "X20."}), "6 行目 'T2 M06' は G91 に変換できません。工具交換"},
-        {"short_tool_change", After({"M6 T2"}), "5 行目 'M6 T2'"},
-        {"tool_change_with_leading_zeros", After({"T2 M006"}), "工具交換"},
-        {"drilling_cycle", After({"G81 X10. Y10. Z-5. R2. F80"}), "固定サイクル"},
-        {"peck_cycle", After({"G83 X10. Z-5. R2. Q1."}), "固定サイクル"},
-        {"cycle_left_in_force", {"G90 G00 X0 Y0 G81 Z-5. R2.", "X10."}, "G80 で解除されない"},
-        {"machine_coordinates", After({"G53 Z0."}), "機械座標"},
-        {"coordinate_setting", After({"G92 X0 Y0"}), "機械座標"},
-        {"local_coordinates", After({"G52 X10."}), "機械座標"},
-        {"data_setting", After({"G10 L2 P1 X0"}), "機械座標"},
-        {"inch_units", After({"G20"}), "単位の切り替え"},
-        {"metric_units_in_a_safety_line", After({"G17 G21 G40 G80 G90 G94"}), "単位の切り替え"},
-        {"polar", After({"G16"}), "極座標"},
+        {"polar", After({"G16"}), "5 行目 'G16' は G91 に変換できません。極座標"},
         {"rotation", After({"G68 X0 Y0 R45."}), "極座標"},
         {"scaling", After({"G51 P2"}), "極座標"},
         {"mirror", After({"G51.1 X0"}), "極座標"},
-        {"subprogram_call", After({"M98 P1000"}), "サブプログラム"},
-        {"subprogram_end", After({"M99"}), "サブプログラム"},
-        {"macro_call", After({"G65 P9010 A1."}), "サブプログラム"},
+        {"tool_centre_point", After({"G43.4 H1"}), "工具先端点制御"},
+        {"modal_macro_call", After({"G66 P9010 A1."}), "モーダルなマクロ呼び出し"},
+        {"threading", After({"G33 Z-10. F1.5"}), "ねじ切り"},
+        {"inverse_time_feed", After({"G93 G1 X10. F2."}), "逆時間送り"},
+        {"feed_per_revolution_before_the_start", {"G21 G90 G95", "G0 X0 Y0 Z5."}, "1 行目 'G21 G90 G95'"},
         {"fourth_axis", After({"X10. A90."}), "X, Y, Z 以外の軸"},
-        {"u_axis", After({"U5."}), "X, Y, Z 以外の軸"},
+        {"lathe_incremental_axis", After({"U5."}), "旋盤のプログラム"},
+        {"lathe_tool_and_offset", {"G90 G0 X0 Y0 Z5. T0101"}, "旋盤のプログラム"},
+        {"lathe_spindle_limit", {"G50 S2000", "G90 G0 X0 Y0 Z5."}, "1 行目 'G50 S2000'"},
+        {"lathe_surface_speed", After({"G96 S200"}), "旋盤のプログラム"},
+        {"lathe_radius_mode", {"G18 G8", "G90 G0 X0 Z5."}, "旋盤のプログラム"},
         {"blank_after_the_letter", After({"X 10."}), "軸の文字の後に数値が読めません"},
         {"lower_case_letter", After({"x10."}), "小文字のアドレス"},
         {"bare_letter", After({"X Y5."}), "軸の文字の後に数値が読めません"},
-        {"macro_variable", After({"X#101"}), "軸の文字の後に数値が読めません"},
+        {"macro_variable", After({"X#101"}), "変換の知らない語"},
+        {"macro_jump", After({"GOTO 10"}), "変換の知らない語"},
+        {"macro_condition_before_the_start", {"IF [#1 GT 0] THEN #3000=1", "G90 G0 X0 Y0 Z5."}, "1 行目"},
+        {"cycle_cancel_with_axes", After({"G81 X1. Y1. Z-5. R2.", "G80 X5."}), "軸の語のある G80"},
+        {"cycle_and_motion_in_one_block", After({"G00 G81 X1. Y1. Z-5. R2."}), "同じグループの G コード"},
+        {"skipped_tool_change", After({"/T2 M06"}), "オプショナルブロックスキップ"},
+        {"skipped_distance_mode", After({"/G91 X5."}), "オプショナルブロックスキップ"},
+        {"skipped_length_offset", After({"/G43 H2 Z10."}), "オプショナルブロックスキップ"},
         {"switch_over_inside_a_comment", {"G90 G00 X0 Y0 Z10. (APPROACH", "SAFE HEIGHT)", "X1."}, "コメントの途中で終わる"},
-        {"absolute_intermediate_point", After({"G28 Z39."}), "G28/G30 の中間点"},
-        {"absolute_intermediate_point_g90", After({"G90 G28 X0 Y0"}), "G28/G30 の中間点"},
-        {"second_reference_point", After({"G30 Z0."}), "G28/G30 の中間点"},
-        {"move_after_a_reference_return", After({"G91 G28 Z0.", "G90 G00 X10."}), "6 行目 'G90 G00 X10.' は G91 に変換できません。5 行目の原点復帰"},
-        {"length_offset_change", After({"X10.", "G43 H02 Z20."}), "6 行目の工具長補正の変更"},
-        {"length_offset_cancel_then_move", After({"G49", "X5."}), "5 行目の工具長補正の変更"},
-        {"work_offset_change", After({"X10.", "G55", "X20."}), "6 行目のワーク座標系の変更"},
-        {"extended_work_offset", After({"G54.1 P1", "X20."}), "5 行目のワーク座標系の変更"},
+        // The line "G90" before the tool change would be part of the comment it begins in.
+        {"mode_line_inside_a_comment", After({"(NEXT TOOL", "IS T2) T2 M06"}), "コメントの途中から始まる"},
         {"early_incremental_move", {"G91 G01 X10.", "G90 X0 Y0 Z0"}, "G91の前に、\\n 絶対座標系の位置決めが必要です。"},
     };
     for (const Row& row : rows) {
         const Conversion c = Convert(row.lines);
         EXPECT_EQ(c.Result, RunResult::Refused) << row.shows;
         ASSERT_FALSE(c.Events.empty()) << row.shows;
-        EXPECT_NE(c.Events[0].find(row.says), std::string::npos) << row.shows << "\n" << c.Events[0];
+        const std::string& message = c.Events[0].rfind("warning: ", 0) == 0 ? c.Events.back() : c.Events[0];
+        EXPECT_NE(message.find(row.says), std::string::npos) << row.shows << "\n" << message;
         EXPECT_EQ(c.Output, "") << row.shows;
+    }
+}
+
+// What G91 cannot keep is copied as written, in the source's own distance mode (a line "G90"
+// before it where the output runs incrementally), and the axes whose positions it leaves
+// unknown are copied until an absolute block names them again; the blocks between convert.
+TEST(G91SafetyTest, ShopConstructsAreCopiedAsWrittenAndTheAxesFoundAgain) {
+    // Start and a first move, converted.
+    const std::vector<std::string> moved = AfterConverted({"X10.000"});
+    auto then = [&](std::initializer_list<std::string> more) { return Then(moved, more); };
+    struct Row {
+        const char* shows;
+        std::vector<std::string> lines;
+        std::vector<std::string> expected;
+    } rows[] = {
+        // After a tool change the mode is unknown too: copied until the program says G90.
+        {"tool_change", After({"X10.", "T2 M06", "X20.", "G90 G0 X30. Y5.", "G43 H2 Z20.", "G1 Z-2."}),
+         then({"G90\r\nT2 M06", "X20.", "G90 G0 X30. Y5.", "G43 H2 Z20.", "G91\r\nG1 Z-22.000", "G90"})},
+        {"length_offset_keeps_x_and_y", After({"X10.", "G43 H2", "X20. Y5.", "Z10.", "Z1."}),
+         then({"G90\r\nG43 H2", "G91\r\nX10.000 Y5.000", "G90\r\nZ10.", "G91\r\nZ-9.000", "G90"})},
+        {"reference_return_through_an_absolute_point", After({"X10.", "G28 Z39.", "X20.", "G90 Z10.", "Z1."}),
+         then({"G90\r\nG28 Z39.", "G91\r\nX10.000", "G90 Z10.", "G91\r\nZ-9.000", "G90"})},
+        {"reference_return_of_every_axis", After({"X10.", "G91 G28", "G90 X1.", "Y1.", "Z1.", "X2."}),
+         then({"G91 G28", "G90 X1.", "Y1.", "Z1.", "G91\r\nX1.000", "G90"})},
+        {"machine_coordinates", After({"X10.", "G53 Z0.", "X20.", "Z5.", "Z1."}),
+         then({"G90\r\nG53 Z0.", "G91\r\nX10.000", "G90\r\nZ5.", "G91\r\nZ-4.000", "G90"})},
+        {"work_offset_change", After({"X10.", "G55", "X20.", "G90 X21. Y1. Z1.", "X22.", "G55 X23."}),
+         then({"G90\r\nG55", "X20.", "G90 X21. Y1. Z1.", "G91\r\nX1.000", "G55 X1.000", "G90"})},
+        {"coordinate_setting", After({"X10.", "G92 X0 Y0", "X5.", "Y5.", "X6."}),
+         then({"G90\r\nG92 X0 Y0", "X5.", "Y5.", "G91\r\nX1.000", "G90"})},
+        {"unit_change_and_the_same_unit_again", After({"X10.", "G20", "X1.", "Y1. Z1.", "X2.", "G17 G20 G40", "X3."}),
+         then({"G90\r\nG20", "X1.", "Y1. Z1.", "G91\r\nX1.000", "G17 G20 G40", "X1.000", "G90"})},
+        {"stop", After({"X10.", "M00", "X20.", "Y3."}), then({"G90\r\nM00", "X20.", "Y3."})},
+        {"skippable_block", After({"X10.", "/X20.", "Y5.", "X30."}), then({"G90\r\n/X20.", "G91\r\nY5.000", "G90\r\nX30."})},
+        // Sub-programs after the main program's end are copied as written.
+        {"call_and_sub_program", After({"X10.", "M98 P1000", "X20.", "G90 X30. Y5. Z5.", "X31.", "M30", "O1000", "G91 X1.", "M99"}),
+         then({"G90\r\nM98 P1000", "X20.", "G90 X30. Y5. Z5.", "G91\r\nX1.000", "G90\r\nM30", "O1000", "G91 X1.", "M99"})},
+        {"drilling_cycle", After({"X10.", "G0 Z5.", "G81 X10. Y10. Z-5. R2. F80", "X20.", "G80", "G0 Z10.", "X0 Y0"}),
+         then({"G0 Z6.000", "G90\r\nG81 X10. Y10. Z-5. R2. F80", "X20.", "G80", "G0 Z10.", "G91\r\nX-20.000 Y-10.000", "G90"})},
+        // M60 is no tool change, but a code the table does not know (a pallet change on many
+        // controls): it may move anything, as a tool change may.
+        {"unknown_m_code", After({"X10.", "M60", "X20.", "G90 X30. Y1. Z1.", "X31."}),
+         then({"G90\r\nM60", "X20.", "G90 X30. Y1. Z1.", "G91\r\nX1.000", "G90"})},
+    };
+    for (const Row& row : rows) {
+        const Conversion c = Convert(row.lines);
+        EXPECT_EQ(c.Result, RunResult::Converted) << row.shows << "\n" << (c.Events.empty() ? "" : c.Events.back());
+        EXPECT_EQ(c.Output, Program(row.expected)) << row.shows;
     }
 }
 
@@ -94,17 +145,17 @@ TEST(G91SafetyTest, ProgramsThatKeepTheirMeaningStillConvert) {
          {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01\r\nG91", "G01 Z-51.000 F100", "X10.000", "G91 G28 Z0.",
           "G28 X0 Y0", "M30"}},
         {"work_offset_named_again", After({"G54 X10."}),
-         {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01\r\nG91", "G01 Z-51.000 F100", "G54 X10.000"}},
+         {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01\r\nG91", "G01 Z-51.000 F100", "G54 X10.000", "G90"}},
         {"dwell_time_is_no_position", After({"X10.", "G04 X10.", "G04 X 2.5"}),
          {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01\r\nG91", "G01 Z-51.000 F100", "X10.000", "G04 X10.",
-          "G04 X 2.5"}},
+          "G04 X 2.5", "G90"}},
         {"g90_in_a_comment_stays", After({"(G90 NOTE) G90 X5."}),
-         {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01\r\nG91", "G01 Z-51.000 F100", "(G90 NOTE) G91 X5.000"}},
+         {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01\r\nG91", "G01 Z-51.000 F100", "(G90 NOTE) G91 X5.000", "G90"}},
         {"words_in_a_long_comment_are_no_words", After({"(START OF NOTE", "X99. G90 M06 A1.", "END OF NOTE) X1."}),
          {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01\r\nG91", "G01 Z-51.000 F100", "(START OF NOTE",
-          "X99. G90 M06 A1.", "END OF NOTE) X1.000"}},
+          "X99. G90 M06 A1.", "END OF NOTE) X1.000", "G90"}},
         {"incremental_reference_return_before_the_start", {"G91 G28 Z0.", "G90 G00 X0 Y0 Z10.", "X1."},
-         {"G91 G28 Z0.", "G90 G00 X0 Y0 Z10.\r\nG91", "X1.000"}},
+         {"G91 G28 Z0.", "G90 G00 X0 Y0 Z10.\r\nG91", "X1.000", "G90"}},
         // The end of the program leaves the control absolute, as its source does, for a control
         // that keeps its modes into the next program.
         {"program_end_restores_absolute", After({"X10.", "M30", "%"}),
@@ -113,14 +164,60 @@ TEST(G91SafetyTest, ProgramsThatKeepTheirMeaningStillConvert) {
          {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01\r\nG91", "G01 Z-51.000 F100", "X10.000", "G90 M30"}},
         {"incremental_source_ends_incremental", After({"G91 X1.", "M30"}),
          {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01\r\nG91", "G01 Z-51.000 F100", "G91 X1.000", "M30"}},
-        {"after_the_end_a_program_switches_anew", After({"X10.", "M02", "G90 G00 X0 Y0 Z5.", "X1."}),
+        // What follows the end (sub-programs, a tape mark) is copied as written.
+        {"after_the_end_all_is_copied", After({"X10.", "M02", "G90 G00 X0 Y0 Z5.", "X1."}),
          {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01\r\nG91", "G01 Z-51.000 F100", "X10.000", "G90\r\nM02",
-          "G90 G00 X0 Y0 Z5.\r\nG91", "X1.000"}},
+          "G90 G00 X0 Y0 Z5.", "X1."}},
+        {"end_of_file_restores_absolute", After({"X10."}),
+         {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01\r\nG91", "G01 Z-51.000 F100", "X10.000", "G90"}},
+        {"sub_program_end_ends_the_main_program", After({"X10.", "M99"}),
+         {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01\r\nG91", "G01 Z-51.000 F100", "X10.000", "G90\r\nM99"}},
     };
     for (const Row& row : rows) {
         const Conversion c = Convert(row.lines);
         EXPECT_EQ(c.Result, RunResult::Converted) << row.shows << "\n" << (c.Events.empty() ? "" : c.Events[0]);
         EXPECT_EQ(c.Output, Program(row.expected)) << row.shows;
+    }
+}
+
+// What the machine does that the program cannot say: each setting against its default, on a
+// program whose conversion it changes.
+TEST(G91SafetyTest, TheMachineProfileDecidesWhatTheProgramCannotSay) {
+    MachineProfile keepsMode;
+    keepsMode.ToolChangeKeepsMode = true;
+    MachineProfile mayStartIncremental;
+    mayStartIncremental.StartsAbsolute = false;
+    const std::vector<std::string> toolChange = After({"X10.", "T2 M06", "G0 X20. Y5.", "G43 H2 Z20.", "G1 Z-2."});
+    const std::vector<std::string> noMode = {"G0 X0 Y0 Z5.", "G90 X1. Y1. Z1.", "X3."};
+    struct Row {
+        const char* shows;
+        std::vector<std::string> lines;
+        MachineProfile profile;
+        std::vector<std::string> expected;
+        std::string warning;  // part of the warning given; empty: none
+    } rows[] = {
+        {"tool_change_leaves_the_mode_unknown", toolChange, {},
+         {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01\r\nG91", "G01 Z-51.000 F100", "X10.000", "G90\r\nT2 M06",
+          "G0 X20. Y5.", "G43 H2 Z20.", "G1 Z-2."},
+         "7 行目から、6 行目の工具交換"},
+        {"tool_change_keeps_the_mode", toolChange, keepsMode,
+         {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01\r\nG91", "G01 Z-51.000 F100", "X10.000", "G90\r\nT2 M06",
+          "G0 X20. Y5.", "G43 H2 Z20.", "G91\r\nG1 Z-22.000", "G90"},
+         ""},
+        {"control_starts_absolute", noMode, {}, {"G0 X0 Y0 Z5.\r\nG91", "G91 X1.000 Y1.000 Z-4.000", "X2.000", "G90"},
+         "1 行目は G90 と G91 のどちらも指令されないうちに"},
+        {"control_may_start_incremental", noMode, mayStartIncremental,
+         {"G0 X0 Y0 Z5.", "G90 X1. Y1. Z1.\r\nG91", "X2.000", "G90"}, ""},
+    };
+    for (const Row& row : rows) {
+        const Conversion c = ConvertProgram(Program(row.lines), 0, row.profile);
+        EXPECT_EQ(c.Result, RunResult::Converted) << row.shows;
+        EXPECT_EQ(c.Output, Program(row.expected)) << row.shows;
+        const bool warned = !c.Events.empty() && c.Events[0].rfind("warning: ", 0) == 0;
+        EXPECT_EQ(warned, !row.warning.empty()) << row.shows;
+        if (warned) {
+            EXPECT_NE(c.Events[0].find(row.warning), std::string::npos) << row.shows << "\n" << c.Events[0];
+        }
     }
 }
 
@@ -142,7 +239,7 @@ TEST(G91SafetyTest, IncrementsAddUpToTheRoundedPositionWithoutDrift) {
     std::vector<std::string> out;
     std::string rest = c.Output;
     for (std::size_t cut; (cut = rest.find("\r\n")) != std::string::npos; rest.erase(0, cut + 2)) out.push_back(rest.substr(0, cut));
-    ASSERT_EQ(out.size(), lines.size() + 1);
+    ASSERT_EQ(out.size(), lines.size() + 2);  // the inserted "G91", and "G90" at the end
     std::int64_t sumX = 0, sumY = 0;
     for (int k = 1; k <= 3000; ++k) {
         const std::string& line = out[static_cast<std::size_t>(k) + 1];
@@ -210,6 +307,7 @@ TEST(G91SafetyTest, TheReadBackFiresOnACorruptedOutputOnly) {
             if (i == corrupt) line = ReplaceText(line, u".", u"1.");  // one digit more in a word
             corrupted.Append(line);
         }
+        if (corrupted.Line(corrupt, scratch) == run.Log().Line(corrupt, scratch)) continue;  // no word to change
         input.Output = &corrupted;
         EXPECT_EQ(CheckOutput(input).Line, static_cast<std::int32_t>(corrupt + 1)) << Utf16ToUtf8(run.Log().Line(corrupt, scratch));
     }
@@ -249,12 +347,7 @@ TEST(G91SafetyTest, RealProgramsConvertOrAreRefusedWithALine) {
 // alike converts as they read it; what controls read differently, or what is not read as they
 // read it, is refused with its line.
 TEST(G91SafetyTest, WordsAreReadAsTheControlsReadThem) {
-    const std::vector<std::string> switched = {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01\r\nG91", "G01 Z-51.000 F100"};
-    auto then = [&](std::initializer_list<std::string> more) {
-        std::vector<std::string> lines = switched;
-        lines.insert(lines.end(), more);
-        return lines;
-    };
+    const auto then = AfterConverted;
     struct Row {
         const char* shows;
         std::vector<std::string> lines;
@@ -263,18 +356,18 @@ TEST(G91SafetyTest, WordsAreReadAsTheControlsReadThem) {
     } rows[] = {
         // Arc centres in incremental (Fusion's first line) are no distance mode.
         {"arc_centre_mode_is_no_distance_mode", {"G90 G94 G91.1 G40 G49 G17", "G00 X0 Y0 Z10.", "G01 X5. F100"}, "",
-         {"G90 G94 G91.1 G40 G49 G17", "G00 X0 Y0 Z10.\r\nG91", "G01 X5.000 F100"}},
-        {"g90_1_is_not_the_g90_rewritten", After({"G90.1 G90 X5."}), "", then({"G90.1 G91 X5.000"})},
+         {"G90 G94 G91.1 G40 G49 G17", "G00 X0 Y0 Z10.\r\nG91", "G01 X5.000 F100", "G90"}},
+        {"g90_1_is_not_the_g90_rewritten", After({"G90.1 G90 X5."}), "", then({"G90.1 G91 X5.000", "G90"})},
         {"semicolon_comment_is_left_alone", After({"G1 X10 F100 ; now Y7", "Y5."}), "",
-         then({"G1 X10.000 F100 ; now Y7", "Y5.000"})},
-        {"code_with_leading_zeros_is_a_dwell", After({"G004 X1.5"}), "", then({"G004 X1.5"})},
+         then({"G1 X10.000 F100 ; now Y7", "Y5.000", "G90"})},
+        {"code_with_leading_zeros_is_a_dwell", After({"G004 X1.5"}), "", then({"G004 X1.5", "G90"})},
         {"blanks_inside_codes_read_without_them", {"G 90 G00 X0 Y0 Z10.", "G9 1 X5.", "G90 X7."}, "",
-         {"G 90 G00 X0 Y0 Z10.\r\nG91", "G9 1 X5.000", "G91 X2.000"}},
+         {"G 90 G00 X0 Y0 Z10.\r\nG91", "G9 1 X5.000", "G91 X2.000", "G90"}},
         // X is 45 here (40 + 5), not its last word, 5.
         {"incremental_section_then_absolute", After({"X40. Y25.", "G91 G1 X5. Y-5.", "G1 Z-1.", "G90 G1 Y60.", "X0."}),
-         "", then({"X40.000 Y25.000", "G91 G1 X5.000 Y-5.000", "G1 Z-1.000", "G91 G1 Y40.000", "X-45.000"})},
+         "", then({"X40.000 Y25.000", "G91 G1 X5.000 Y-5.000", "G1 Z-1.000", "G91 G1 Y40.000", "X-45.000", "G90"})},
         {"machine_move_leaves_its_axis_without_a_position", {"G53 G0 Z0.", "G90 G00 X0 Y0", "X5.", "Z10.", "X6."}, "",
-         {"G53 G0 Z0.", "G90 G00 X0 Y0", "X5.", "Z10.\r\nG91", "X1.000"}},
+         {"G53 G0 Z0.", "G90 G00 X0 Y0", "X5.", "Z10.\r\nG91", "X1.000", "G90"}},
         {"no_position_is_no_number", {"G91 X9999. Y9999. Z9999.", "G90 X1."}, "G91の前に", {}},
         {"blank_inside_an_axis_number", After({"X1 0"}), "軸の文字の後に数値が読めません", {}},
         {"blank_inside_the_g90_to_rewrite", After({"G 90 X5."}), "語の中に空白", {}},
@@ -288,17 +381,11 @@ TEST(G91SafetyTest, WordsAreReadAsTheControlsReadThem) {
         {"too_many_digits", After({"X1234567890.1234567"}), "軸の文字の後に数値が読めません", {}},
         {"two_words_of_one_axis", After({"X5. X6."}), "同じ軸の語", {}},
         {"two_codes_of_one_group", After({"G90 G91 X5."}), "同じグループの G コード", {}},
-        {"optional_block_skip", After({"/X5."}), "オプショナルブロックスキップ", {}},
         {"skip_move", After({"G31 X10. F50"}), "スキップ・計測", {}},
         {"probe_move", After({"G38.2 Z-10. F50"}), "スキップ・計測", {}},
-        {"macro_modal_call", After({"G66.1 P9000"}), "サブプログラム", {}},
-        {"call_from_external_memory", After({"M198 P100"}), "サブプログラム", {}},
-        // M codes are read by number: M60 is no tool change, but a code the table does not know
-        // (a pallet change on many controls), so it is refused with its own reason.
-        {"m60_is_an_unknown_code", {"G90 G00 X0 Y0 Z10.", "G01 X5. F100", "M60", "X10.", "M30"},
-         "3 行目 'M60' は G91 に変換できません。コード表にない", {}},
+        {"macro_modal_call", After({"G66.1 P9000"}), "モーダルなマクロ呼び出し", {}},
         {"unknown_g_code", After({"G47 P0 X1. Y1. Z-0.1 R0.1 F10."}), "コード表にない", {}},
-        {"known_harmless_codes_convert", After({"G64 M88 X5."}), "", then({"G64 M88 X5.000"})},
+        {"known_harmless_codes_convert", After({"G64 M88 X5."}), "", then({"G64 M88 X5.000", "G90"})},
         {"unknown_address", After({"G1 X5. E2."}), "変換の知らない語", {}},
         {"variable_without_axis_words", After({"#100=5"}), "変換の知らない語", {}},
     };

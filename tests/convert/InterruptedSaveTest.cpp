@@ -114,7 +114,7 @@ TEST(InterruptedSaveTest, AnEarlierResultStaysAndNoTemporaryFileIsLeft) {
             ConversionRun plain(plainView);
             ASSERT_EQ(plain.Run(folder.U16("PART.NC"), folder.U16("PLAIN-G91.NC")), RunResult::Converted);
             EXPECT_EQ(saved, TempFolder::Read(folder / "PLAIN-G91.NC")) << row.shows;
-            EXPECT_TRUE(saved.ends_with("\nG01X-1.000Y-2.000\r\n")) << row.shows;
+            EXPECT_TRUE(saved.ends_with("\nG01X-1.000Y-2.000\r\nG90\r\n")) << row.shows;
         }
     }
 }

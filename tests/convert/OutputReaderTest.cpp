@@ -64,7 +64,17 @@ TEST(OutputReaderTest, FollowsWhatTheConversionWritesAndCopies) {
         {"length_offset_with_z_in_g90", {start, u"G43 Z50. H01"}, "X1 Y2 Z50"},
         {"length_offset_without_z", {start, u"G49"}, "X1 Y2 Z?"},
         {"tool_change_loses_all", {start, u"T2 M06"}, "X? Y? Z?"},
-        {"coordinate_setting", {start, u"G92 X0"}, "X0 Y2 Z3"},
+        {"coordinate_setting_loses_all", {start, u"G92 X0"}, "X? Y? Z?"},
+        {"same_unit_again_keeps_positions", {u"G21 G90 X1. Y2. Z3.", u"G21 X4."}, "X4 Y2 Z3"},
+        {"another_unit_loses_positions", {u"G21 G90 X1. Y2. Z3.", u"G20 X4."}, "X4 Y? Z?"},
+        // After a tool change or a call the mode is not known either: a move ends where
+        // nobody knows, without a fault, until the program says G90 or G91.
+        {"move_in_no_known_mode", {start, u"T2 M06", u"X5."}, "X? Y? Z?"},
+        {"incremental_move_in_no_known_mode", {start, u"M98 P100", u"X5."}, "X? Y? Z?"},
+        {"skippable_block_loses_its_axes", {start, u"/X5."}, "X? Y2 Z3"},
+        {"skippable_mode_change_loses_all", {start, u"/G91"}, "X? Y? Z?"},
+        {"incremental_repeated_holes", {start, u"G91 G81 X1. Z-5. R-1. K2", u"X1."}, "X? Y? Z?"},
+        {"program_number_with_a_colon", {start, u":0097"}, "X1 Y2 Z3"},
         {"canned_cycle_ends_at_another_level", {start, u"G81 X5. Y6. Z-3. R1."}, "X5 Y6 Z?"},
         {"harmless_codes", {start, u"G64 G94 G91.1 M08 M88 S1000 F200. T1 H1 D1 X6."}, "X6 Y2 Z3"},
         {"unreadable_in_g90_loses_all", {start, u"#100=5"}, "X? Y? Z?"},
@@ -72,6 +82,7 @@ TEST(OutputReaderTest, FollowsWhatTheConversionWritesAndCopies) {
         // Faults: what a conversion must never write.
         {"increment_from_no_position", {u"G91 X1."}, "unknown position"},
         {"increment_after_a_reference_return", {start, u"G91 G28 Z0.", u"Z-5."}, "unknown position"},
+        {"increment_after_a_tool_change", {start, u"T2 M06", u"G91 X1."}, "unknown position"},
         {"unreadable_in_g91", {start, u"G91 X#1"}, "unreadable"},
         {"lower_case_in_g91", {start, u"G91", u"x5."}, "unreadable"},
         {"two_words_of_one_axis_in_g91", {start, u"G91 X1. X2."}, "unreadable"},

@@ -1,5 +1,6 @@
 // Whole programs through the conversion run, compared byte for byte with the expected file
-// (CR LF, CP932, the inserted G91 line), or, for a refused program, with the messages shown.
+// (CR LF, CP932, the inserted G91 line), or, for a refused program, with the messages shown;
+// a program that converts with warnings lists them in messages.txt.
 
 #include <gtest/gtest.h>
 
@@ -49,8 +50,11 @@ void ConvertAndCompare(const char* name, bool readsLog) {
 
     if (std::filesystem::exists(dir / "expected.nc")) {
         EXPECT_EQ(result, RunResult::Converted);
-        EXPECT_EQ(view.Events, std::vector<std::string>{"message 1: " + Utf16ToUtf8(target) +
-                                                         " | 変換データを作成しました。"});
+        // The warnings, if any, then the completion.
+        std::vector<std::string> events;
+        if (std::filesystem::exists(dir / "messages.txt")) events = Lines(TempFolder::Read(dir / "messages.txt"));
+        events.push_back("message 1: " + Utf16ToUtf8(target) + " | 変換データを作成しました。");
+        EXPECT_EQ(view.Events, events);
         ASSERT_TRUE(std::filesystem::exists(folder / "input-G91.nc"));
         EXPECT_EQ(TempFolder::Read(folder / "input-G91.nc"), TempFolder::Read(dir / "expected.nc"));
     } else {
@@ -67,7 +71,17 @@ void ConvertAndCompare(const char* name, bool readsLog) {
 INSTANTIATE_TEST_SUITE_P(Programs, RunGoldenTest,
                          testing::Values("two_lines", "never_absolute", "reference_return", "refused", "empty",
                                          "bom_utf8", "bom_utf16le", "bom_utf16be", "cp932_comment",
-                                         "mixed_line_ends", "word_text_in_comment"),
+                                         "mixed_line_ends", "word_text_in_comment",
+                                         // The rules' cases for shop constructs, each judged
+                                         // equivalent to its source by the oracle.
+                                         "rules_01_g91_sections", "rules_02_m06_toolchange", "rules_03_g43_g49",
+                                         "rules_04_g28_g30", "rules_04b_g28_intermediate_g91", "rules_05_g53",
+                                         "rules_06_work_offsets", "rules_07_g92_g52_g10", "rules_08_cycles_g98",
+                                         "rules_09_cycles_g99", "rules_10_cycles_repeat", "rules_11_cycles_edge",
+                                         "rules_12_units", "rules_13_m98_subprogram", "rules_14_rotary_linear",
+                                         "rules_16_arcs", "rules_17_abs_arc_centres", "rules_18_words_never_rewritten",
+                                         "rules_19_g91_first", "rules_20_block_delete", "rules_21_m06_no_g90_after",
+                                         "rules_22_g90_repeat_split"),
                          [](const testing::TestParamInfo<const char*>& param) { return std::string(param.param); });
 
 }  // namespace

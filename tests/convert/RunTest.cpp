@@ -44,17 +44,16 @@ TEST(G91RulesTest, RewritesAnAxisNamedOutsideCommentsAndNeverOnAReferenceReturn)
         {"reference_return", u"G91G28X0.", u'X', false},
         {"reference_return_in_comment_only", u"X1.(G28)", u'X', true},
         {"lower_case_is_not_the_letter", u"G01x10.", u'X', false},
-        {"bare_letter_counts", u"X Y5.", u'X', true},
     };
     const CommentDelimiters parentheses{u"(", u")", u"", u""};
-    LineState state;
-    state.AfterSwitchOver = true;
-    state.DistanceMode = 91;
     for (const Row& row : rows) {
+        G91Rules rules;
+        ParsedBlock start;
+        start.Read(u"G90G00X0Y0Z0", parentheses, NoComment);
+        ASSERT_TRUE(rules.Decide(start, LineState{1, {}}).SwitchOver);
         ParsedBlock block;
         block.Read(row.line, parentheses, NoComment);
-        G91Rules rules;
-        const LineDecision decision = rules.Decide(block, state);
+        const LineDecision decision = rules.Decide(block, LineState{2, {}});
         EXPECT_EQ(decision.Rewrite[static_cast<std::size_t>(row.letter - u'X')], row.has) << row.shows;
     }
 }
@@ -65,7 +64,7 @@ TEST_F(RunFixture, ShowsCountsStartPositionAndLog) {
     EXPECT_EQ(view.StartX, "X0.000");
     EXPECT_EQ(view.StartY, "Y0.000");
     EXPECT_EQ(view.StartZ, "Z100.000");
-    EXPECT_EQ(view.Log, (std::vector<std::string>{"G90G00X0Y0Z100.\r\nG91", "G01X10.000Y5.000"}));
+    EXPECT_EQ(view.Log, (std::vector<std::string>{"G90G00X0Y0Z100.\r\nG91", "G01X10.000Y5.000", "G90"}));
     EXPECT_EQ(view.AbortCaption, "終了");
     EXPECT_FALSE(run.Running());
 }
@@ -75,7 +74,7 @@ TEST_F(RunFixture, ShowsCountsStartPositionAndLog) {
 TEST_F(RunFixture, ASecondRunStartsFromTheBeginning) {
     ASSERT_EQ(Convert("G90G00X0Y0Z100.\r\nG01X10.\r\n"), RunResult::Converted);
     ASSERT_EQ(Convert("G90G00X5.Y5.Z50.\r\nG01X6.\r\n"), RunResult::Converted);
-    EXPECT_EQ(Target(), "G90G00X5.Y5.Z50.\r\nG91\r\nG01X1.000\r\n");
+    EXPECT_EQ(Target(), "G90G00X5.Y5.Z50.\r\nG91\r\nG01X1.000\r\nG90\r\n");
     EXPECT_EQ(view.StartX, "X5.000");
 }
 
@@ -94,7 +93,7 @@ TEST_F(RunFixture, AnIncrementalBlockThatStaysAtZeroIsNoRefusal) {
     // From the start position the program is nowhere, so only a move to a place other than
     // zero needs the absolute position first; a G91 line naming no axis passes.
     EXPECT_EQ(Convert("G91\r\nG90G00X0Y0Z10.\r\nG01X1.\r\n"), RunResult::Converted);
-    EXPECT_EQ(Target(), "G91\r\nG90G00X0Y0Z10.\r\nG91\r\nG01X1.000\r\n");
+    EXPECT_EQ(Target(), "G91\r\nG90G00X0Y0Z10.\r\nG91\r\nG01X1.000\r\nG90\r\n");
 }
 
 TEST_F(RunFixture, AnUnbalancedCommentEndsTheProgramWithoutWriting) {
@@ -195,7 +194,7 @@ TEST_F(RunFixture, InvalidUtf8AfterItsMarkNamesItsLine) {
 TEST_F(RunFixture, AnotherCodePageReadsAndWritesInIt) {
     run.SetCodePage("ISO-8859-1");
     ASSERT_EQ(Convert("(caf\xE9)\r\nG90G00X0Y0Z10.\r\nG01X1.\r\n"), RunResult::Converted);
-    EXPECT_EQ(Target(), "(caf\xE9)\r\nG90G00X0Y0Z10.\r\nG91\r\nG01X1.000\r\n");
+    EXPECT_EQ(Target(), "(caf\xE9)\r\nG90G00X0Y0Z10.\r\nG91\r\nG01X1.000\r\nG90\r\n");
 }
 
 // Where the view reads no log, the check writes out the plain lines itself: the saved file is

@@ -64,7 +64,7 @@ TEST(WindowRunTest, ConvertsTheDroppedProgramIntoTheFileBesideIt) {
     QTest::keyClick(run.Control("leditNcFilename"), Qt::Key_Return);
 
     EXPECT_EQ(run.Read("PART-G91.NC"), TempFolder::Read(Programs / "two_lines" / "expected.nc"));
-    EXPECT_EQ(run.Log(), "G90G00X0Y0Z100.\nG91\nG01X10.000Y5.000\nG91G01X10.000");
+    EXPECT_EQ(run.Log(), "G90G00X0Y0Z100.\nG91\nG01X10.000Y5.000\nG91G01X10.000\nG90");
     EXPECT_EQ(logAtCompletion, run.Log());  // the whole log is up while the message is read
     EXPECT_EQ(run.Shown("editAllNO"), "3");
     EXPECT_EQ(run.Shown("editCurrentNO"), "3");
@@ -114,7 +114,7 @@ TEST(WindowRunTest, TheLogOfALongRunShowsItsLastLinesWhileTheFileHoldsThemAll) {
     std::vector<std::string> lines;
     for (std::size_t at = 0, end; (end = saved.find("\r\n", at)) != std::string::npos; at = end + 2)
         lines.push_back(saved.substr(at, end - at));
-    ASSERT_EQ(lines.size(), 302u);  // the switch-over line, G91 and the 300 moves
+    ASSERT_EQ(lines.size(), 303u);  // the switch-over line, G91, the 300 moves and G90 at the end
     std::string tail;
     for (std::size_t i = lines.size() - 50; i < lines.size(); ++i)
         tail += lines[i] + (i + 1 < lines.size() ? "\n" : "");
@@ -129,17 +129,22 @@ TEST(WindowRunTest, TheLogOfALongRunShowsItsLastLinesWhileTheFileHoldsThemAll) {
         ModalAnswers answers({"OK"});
         run.Start();
     }
-    EXPECT_EQ(run.Log(), "G90G00X0Y0Z100.\nG91\nG01X10.000Y5.000\nG91G01X10.000");
+    EXPECT_EQ(run.Log(), "G90G00X0Y0Z100.\nG91\nG01X10.000Y5.000\nG91G01X10.000\nG90");
     EXPECT_FALSE(note->isVisible());
 
-    TempFolder::Write(run.folder / "PART.NC", program + "M06T2\r\n");
+    // Refused at its last line: the log holds the moves before it, without the "G90" a
+    // complete program ends with.
+    TempFolder::Write(run.folder / "PART.NC", program + "G16\r\n");
     {
         ModalAnswers answers({"OK"}, look);
         run.Start();
         ASSERT_EQ(answers.seen.size(), 1u);
-        EXPECT_NE(answers.seen[0].text.find("M06T2"), std::string::npos) << answers.seen[0].text;
+        EXPECT_NE(answers.seen[0].text.find("G16"), std::string::npos) << answers.seen[0].text;
     }
-    EXPECT_EQ(logAsked, tail);
+    std::string movesTail;
+    for (std::size_t i = lines.size() - 51; i < lines.size() - 1; ++i)
+        movesTail += lines[i] + (i + 2 < lines.size() ? "\n" : "");
+    EXPECT_EQ(logAsked, movesTail);
     EXPECT_TRUE(noteAsked);
     EXPECT_EQ(run.Log(), "");
     EXPECT_FALSE(note->isVisible());
@@ -164,7 +169,7 @@ TEST(WindowRunTest, InputThatWouldChangeTheRunningProgramIsRefused) {
     EXPECT_FALSE(otherDropTaken);
     EXPECT_EQ(run.Shown("leditOrgFilename"), "PART.NC");
     EXPECT_EQ(answers.seen.size(), 1u);  // one completion: no second run
-    EXPECT_EQ(run.Read("PART-G91.NC"), "G90G00X0Y0Z100.\r\nG91\r\nG01X10.000Y5.000\r\nG91G01X10.000\r\n");
+    EXPECT_EQ(run.Read("PART-G91.NC"), "G90G00X0Y0Z100.\r\nG91\r\nG01X10.000Y5.000\r\nG91G01X10.000\r\nG90\r\n");
     EXPECT_FALSE(run.Exists("OTHER-G91.NC"));
 }
 
@@ -218,7 +223,7 @@ TEST(WindowRunTest, AFileErrorIsShownAndTheWindowReturnsToIdle) {
         const char* log;
     } rows[] = {
         {"unreadable_source", false, "ファイル ", ""},
-        {"unwritable_target", true, "ファイル \"", "G90G00X0Y0Z100.\nG91\nG01X10.000Y5.000\nG91G01X10.000"},
+        {"unwritable_target", true, "ファイル \"", "G90G00X0Y0Z100.\nG91\nG01X10.000Y5.000\nG91G01X10.000\nG90"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.shows);

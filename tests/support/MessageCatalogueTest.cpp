@@ -14,15 +14,25 @@ TEST(MessageCatalogueTest, EveryCodeHasAText) {
     }
 }
 
-// A refused line's message is made of the line and its reason; the reason's earlier line is named.
+// A refused line's message is made of the line and its reason.
 TEST(MessageCatalogueTest, ARefusedLineNamesTheLineAndTheReason) {
     Message message;
     message.Code = MessageCode::LineRefused;
     message.Line = 12;
-    message.Text = u"G90 G00 X10.";
-    message.Reason = MessageCode::AfterReferenceReturn;
-    message.ReasonLine = 7;
+    message.Text = u"G33 Z-10. F1.5";
+    message.Reason = MessageCode::Threading;
     EXPECT_EQ(Utf16ToUtf8(MessageText(message)),
-              "12 行目 'G90 G00 X10.' は G91 に変換できません。7 行目の原点復帰 (G28, G30) の後の位置はプログラムからは"
-              "分かりません。");
+              "12 行目 'G33 Z-10. F1.5' は G91 に変換できません。ねじ切り (G33) の送りは主軸の回転に同期し、変換できません。");
+}
+
+// A warning about a stretch copied as written names where it starts, the event that is its
+// reason, and the setting that would convert it.
+TEST(MessageCatalogueTest, AStretchCopiedAsWrittenNamesItsReasonAndTheSetting) {
+    Message message;
+    message.Code = MessageCode::ModeUnknownAfter;
+    message.Line = 20;
+    message.ReasonLine = 18;
+    const std::string text = Utf16ToUtf8(MessageText(message));
+    EXPECT_EQ(text.rfind("20 行目から、18 行目の工具交換", 0), 0u) << text;
+    EXPECT_NE(text.find("工具交換で G90/G91 が変わらない"), std::string::npos) << text;
 }

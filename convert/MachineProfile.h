@@ -1,0 +1,17 @@
+#pragma once
+// What the conversion must know of the machine that will run the program and cannot read from
+// the program itself. Every setting in one place: the window keeps them in its settings, the
+// command line takes them as options, and the README says what each means.
+
+struct MachineProfile {
+    // The control runs a program that commands neither G90 nor G91 before its first move in
+    // G90 (a Fanuc control at power-on, LinuxCNC after M2/M30). When false, such a program is
+    // copied as written until it commands G90.
+    bool StartsAbsolute = true;
+    // A tool change (M06) leaves the distance mode as it found it (LinuxCNC without a remap,
+    // a builder's macro known to restore G90/G91). When false, the mode is unknown after a
+    // tool change until the program commands it again, and the blocks between are copied as
+    // written: safe on every machine, but a program that never restates G90 after its tool
+    // changes stays absolute there.
+    bool ToolChangeKeepsMode = false;
+};
