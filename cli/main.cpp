@@ -37,6 +37,13 @@ constexpr char Usage[] =
     "                   (default CP932, Shift-JIS)\n"
     "  --decimals N     decimals of the rewritten coordinates, 1 to 6 (default: three,\n"
     "                   or as many as the program's own coordinates use, up to six)\n"
+    "  --tool-change-keeps-mode\n"
+    "                   the machine keeps G90/G91 through a tool change (M06); without\n"
+    "                   it, blocks after a tool change are copied as written until the\n"
+    "                   program commands G90 again\n"
+    "  --no-absolute-start\n"
+    "                   the control may start in G91: a program that commands neither\n"
+    "                   G90 nor G91 before its first move is copied until it does\n"
     "  --quiet          print nothing but errors\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
@@ -80,6 +87,7 @@ int main(int argc, char** argv) {
     std::string codePage = DefaultCodePage;
     bool quiet = false;
     int decimals = 0;
+    MachineProfile profile;
     bool optionsEnded = false;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
@@ -95,6 +103,10 @@ int main(int argc, char** argv) {
             return Converted;
         } else if (arg == "--quiet" || arg == "-q") {
             quiet = true;
+        } else if (arg == "--tool-change-keeps-mode") {
+            profile.ToolChangeKeepsMode = true;
+        } else if (arg == "--no-absolute-start") {
+            profile.StartsAbsolute = false;
         } else if (arg == "-o" || arg == "--encoding" || arg == "--decimals") {
             if (i + 1 >= argc) return UsageFailure(("option " + arg + " needs an argument").c_str());
             const std::string value = argv[++i];
@@ -117,6 +129,7 @@ int main(int argc, char** argv) {
     ConversionRun run(view);
     run.SetCodePage(codePage);
     run.SetDecimals(decimals);
+    run.SetProfile(profile);
 
     int status = Converted;
     for (const std::string& input : inputs) {

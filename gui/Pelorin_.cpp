@@ -337,6 +337,7 @@ void TPelorin_Form1::bbtnStartClick() {
     logWait_ = LogInterval;
     currentLine_ = 0;
     shownLine_ = -1;
+    run_->SetProfile(MachineProfileSetting());
     run_->Run(selection_.SourcePath, selection_.TargetPath);
     FlushRunDisplay();
 }

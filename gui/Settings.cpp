@@ -3,10 +3,26 @@
 #include <QDir>
 #include <QSettings>
 
+namespace {
+
+// Named explicitly, so the values are found whatever the application object is called.
+QSettings PelorinSettings() {
+    return QSettings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Pelorin"), QStringLiteral("Pelorin"));
+}
+
+}  // namespace
+
+MachineProfile MachineProfileSetting() {
+    const QSettings settings = PelorinSettings();
+    MachineProfile profile;
+    profile.StartsAbsolute = settings.value(QStringLiteral("StartsAbsolute"), profile.StartsAbsolute).toBool();
+    profile.ToolChangeKeepsMode =
+        settings.value(QStringLiteral("ToolChangeKeepsMode"), profile.ToolChangeKeepsMode).toBool();
+    return profile;
+}
+
 QString DefaultFolder() {
-    // Named explicitly, so the value is found whatever the application object is called.
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Pelorin"),
-                             QStringLiteral("Pelorin"));
+    const QSettings settings = PelorinSettings();
     const QString folder = settings.value(QStringLiteral("DefaultFolder")).toString();
     return folder.isEmpty() ? QDir::homePath() : folder;
 }

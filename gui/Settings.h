@@ -1,7 +1,13 @@
 #pragma once
-// The program's one setting: the folder that the folder button opens before any drop.
+// The program's settings, in the user's Pelorin settings: the folder that the folder button
+// opens before any drop, and what the conversion must know of the machine.
 
 #include <QString>
 
-// The user's home folder unless "DefaultFolder" is set in the user's Pelorin settings.
+#include "MachineProfile.h"
+
+// The user's home folder unless "DefaultFolder" is set.
 QString DefaultFolder();
+// "StartsAbsolute" (default true) and "ToolChangeKeepsMode" (default false), read when a run
+// starts.
+MachineProfile MachineProfileSetting();
