@@ -83,14 +83,12 @@ MessageCode G91Rules::ReadCodes(const ParsedBlock& block, Effects& fx) {
         if (!code.Row) {
             // An M code the table does not know may be a builder's macro that moves the
             // machine: it is copied as a tool change is. A G code it does not know may change
-            // how every later block is read.
+            // how every later block is read (G12.1, G5.1, G68.2...), wherever it stands.
             if (code.Letter == u'M') {
                 fx.Literal = fx.ForgetAfter = fx.ModeLost = fx.OffsetsMayChange = fx.SkipForbids = true;
                 continue;
             }
-            if (switchedOver_) return MessageCode::UnknownCode;
-            fx.Literal = fx.ForgetAfter = true;
-            continue;
+            return MessageCode::UnknownCode;
         }
         switch (code.Row->InG91) {
         case G91Handling::Rewrite:
