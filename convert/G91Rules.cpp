@@ -179,6 +179,9 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
     d.Refusal = ReadCodes(block, fx);
     if (d.Refusal != MessageCode::None) return d;
 
+    // An H word alone selects another length offset where one is in force, as G43 H does.
+    if (letters.Has(u'H') && fx.WordsArePositions) fx.Literal = fx.LengthOffset = fx.SkipForbids = true;
+
     // A macro call's letters are its arguments, and a setting's are offsets: only where the
     // words are positions are they axes.
     if (LooksLikeLathe(block, fx.WordsArePositions)) {

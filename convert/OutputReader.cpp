@@ -165,6 +165,9 @@ void OutputReader::Interpret(const Word* words, std::size_t count, bool sourceCo
         case u'K':
             repeats = true;
             break;
+        case u'H':
+            lengthOffset = true;  // alone, another length offset where one is in force
+            break;
         case u'G':
             if (v == 90.0) mode_ = Mode::Absolute;
             else if (v == 91.0) mode_ = Mode::Incremental;

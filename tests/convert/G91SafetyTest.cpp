@@ -104,6 +104,9 @@ TEST(G91SafetyTest, ShopConstructsAreCopiedAsWrittenAndTheAxesFoundAgain) {
          then({"G90\r\nT2 M06", "X20.", "G90 G0 X30. Y5.", "G43 H2 Z20.", "G91\r\nG1 Z-22.000", "G90"})},
         {"length_offset_keeps_x_and_y", After({"X10.", "G43 H2", "X20. Y5.", "Z10.", "Z1."}),
          then({"G90\r\nG43 H2", "G91\r\nX10.000 Y5.000", "G90\r\nZ10.", "G91\r\nZ-9.000", "G90"})},
+        // An H word alone changes the length offset in force, as G43 H does.
+        {"length_offset_number_alone", After({"X10.", "H2", "X20.", "Z5.", "Z1."}),
+         then({"G90\r\nH2", "G91\r\nX10.000", "G90\r\nZ5.", "G91\r\nZ-4.000", "G90"})},
         {"reference_return_through_an_absolute_point", After({"X10.", "G28 Z39.", "X20.", "G90 Z10.", "Z1."}),
          then({"G90\r\nG28 Z39.", "G91\r\nX10.000", "G90 Z10.", "G91\r\nZ-9.000", "G90"})},
         {"reference_return_of_every_axis", After({"X10.", "G91 G28", "G90 X1.", "Y1.", "Z1.", "X2."}),

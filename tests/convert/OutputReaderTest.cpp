@@ -76,7 +76,8 @@ TEST(OutputReaderTest, FollowsWhatTheConversionWritesAndCopies) {
         {"incremental_repeated_holes", {start, u"G91 G81 X1. Z-5. R-1. K2", u"X1."}, "X? Y? Z?"},
         {"program_number_with_a_colon", {start, u":0097"}, "X1 Y2 Z3"},
         {"canned_cycle_ends_at_another_level", {start, u"G81 X5. Y6. Z-3. R1."}, "X5 Y6 Z?"},
-        {"harmless_codes", {start, u"G64 G94 G91.1 M08 M88 S1000 F200. T1 H1 D1 X6."}, "X6 Y2 Z3"},
+        {"harmless_codes", {start, u"G64 G94 G91.1 M08 M88 S1000 F200. T1 D1 X6."}, "X6 Y2 Z3"},
+        {"length_offset_number_alone", {start, u"H2"}, "X1 Y2 Z?"},
         {"unreadable_in_g90_loses_all", {start, u"#100=5"}, "X? Y? Z?"},
         {"absolute_position_names_it_again", {start, u"T2 M6", u"G90 X1. Y1. Z1."}, "X1 Y1 Z1"},
         // Faults: what a conversion must never write.
