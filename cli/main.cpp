@@ -44,6 +44,10 @@ constexpr char Usage[] =
     "  --no-absolute-start\n"
     "                   the control may start in G91: a program that commands neither\n"
     "                   G90 nor G91 before its first move is copied until it does\n"
+    "  --t-calls-macro  a T word calls the tool-change macro, as M06 does\n"
+    "  --incremental-start\n"
+    "                   convert a program that moves incrementally before its first\n"
+    "                   absolute positions (its incremental blocks are copied as written)\n"
     "  --quiet          print nothing but errors\n"
     "  --help           show this help and exit\n"
     "  --version        show the version and exit\n"
@@ -107,6 +111,10 @@ int main(int argc, char** argv) {
             profile.ToolChangeKeepsMode = true;
         } else if (arg == "--no-absolute-start") {
             profile.StartsAbsolute = false;
+        } else if (arg == "--t-calls-macro") {
+            profile.ToolWordCallsMacro = true;
+        } else if (arg == "--incremental-start") {
+            profile.IncrementalStart = true;
         } else if (arg == "-o" || arg == "--encoding" || arg == "--decimals") {
             if (i + 1 >= argc) return UsageFailure(("option " + arg + " needs an argument").c_str());
             const std::string value = argv[++i];

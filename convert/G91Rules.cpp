@@ -179,6 +179,12 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
     d.Refusal = ReadCodes(block, fx);
     if (d.Refusal != MessageCode::None) return d;
 
+    // A T word that calls the tool-change macro is a tool change.
+    if (profile_.ToolWordCallsMacro && letters.Has(u'T') && fx.WordsArePositions) {
+        fx.Literal = fx.ForgetAfter = fx.OffsetsMayChange = fx.SkipForbids = true;
+        fx.ModeLost = fx.ModeLost || !profile_.ToolChangeKeepsMode;
+    }
+
     // An H word alone selects another length offset where one is in force, as G43 H does.
     if (letters.Has(u'H') && fx.WordsArePositions) fx.Literal = fx.LengthOffset = fx.SkipForbids = true;
 
@@ -253,9 +259,10 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
     }
 
     // A program that starts incremental, before its first positions, is refused as it always
-    // was (after a tool change or a call, the source's own G91 blocks are copied instead).
-    if (!switchedOver_ && !modeLostLine_ && source_ == DistanceMode::Incremental && fx.WordsArePositions &&
-        !fx.Cycle) {
+    // was, unless the profile allows it (after a tool change or a call, and where allowed, the
+    // source's own G91 blocks are copied as written).
+    if (!switchedOver_ && !modeLostLine_ && !profile_.IncrementalStart && source_ == DistanceMode::Incremental &&
+        fx.WordsArePositions && !fx.Cycle) {
         for (std::size_t a = 0; a < 3; ++a) {
             if (named[a] && (!known_[a] || state.Position[a] != 0.0)) {
                 d.Refusal = MessageCode::IncrementalBeforeAbsolute;

@@ -14,4 +14,11 @@ struct MachineProfile {
     // written: safe on every machine, but a program that never restates G90 after its tool
     // changes stays absolute there.
     bool ToolChangeKeepsMode = false;
+    // A T word calls the builder's tool-change macro, as M06 does (Fanuc parameter 6001#5);
+    // else a T alone only selects the next tool.
+    bool ToolWordCallsMacro = false;
+    // A program that moves incrementally before its first absolute positions is converted:
+    // those blocks are copied as written, and the axes are found once G90 blocks name them.
+    // When false, such a program is refused.
+    bool IncrementalStart = false;
 };

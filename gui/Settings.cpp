@@ -18,6 +18,8 @@ MachineProfile MachineProfileSetting() {
     profile.StartsAbsolute = settings.value(QStringLiteral("StartsAbsolute"), profile.StartsAbsolute).toBool();
     profile.ToolChangeKeepsMode =
         settings.value(QStringLiteral("ToolChangeKeepsMode"), profile.ToolChangeKeepsMode).toBool();
+    profile.ToolWordCallsMacro = settings.value(QStringLiteral("ToolWordCallsMacro"), profile.ToolWordCallsMacro).toBool();
+    profile.IncrementalStart = settings.value(QStringLiteral("IncrementalStart"), profile.IncrementalStart).toBool();
     return profile;
 }
 

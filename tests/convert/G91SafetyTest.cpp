@@ -190,6 +190,10 @@ TEST(G91SafetyTest, TheMachineProfileDecidesWhatTheProgramCannotSay) {
     keepsMode.ToolChangeKeepsMode = true;
     MachineProfile mayStartIncremental;
     mayStartIncremental.StartsAbsolute = false;
+    MachineProfile toolWordCalls;
+    toolWordCalls.ToolWordCallsMacro = true;
+    MachineProfile incrementalStart;
+    incrementalStart.IncrementalStart = true;
     const std::vector<std::string> toolChange = After({"X10.", "T2 M06", "G0 X20. Y5.", "G43 H2 Z20.", "G1 Z-2."});
     const std::vector<std::string> noMode = {"G0 X0 Y0 Z5.", "G90 X1. Y1. Z1.", "X3."};
     struct Row {
@@ -211,6 +215,14 @@ TEST(G91SafetyTest, TheMachineProfileDecidesWhatTheProgramCannotSay) {
          "1 行目は G90 と G91 のどちらも指令されないうちに"},
         {"control_may_start_incremental", noMode, mayStartIncremental,
          {"G0 X0 Y0 Z5.", "G90 X1. Y1. Z1.\r\nG91", "X2.000", "G90"}, ""},
+        {"tool_word_only_selects", After({"X10.", "T2", "X20."}), {},
+         {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01\r\nG91", "G01 Z-51.000 F100", "X10.000", "T2", "X10.000", "G90"},
+         ""},
+        {"tool_word_calls_the_macro", After({"X10.", "T2", "X20."}), toolWordCalls,
+         {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01\r\nG91", "G01 Z-51.000 F100", "X10.000", "G90\r\nT2", "X20."},
+         "7 行目から、6 行目の工具交換"},
+        {"incremental_start_copied", {"G91 G0 X5.", "G90 X1. Y1. Z1.", "X2."}, incrementalStart,
+         {"G91 G0 X5.", "G90 X1. Y1. Z1.\r\nG91", "X1.000", "G90"}, ""},
     };
     for (const Row& row : rows) {
         const Conversion c = ConvertProgram(Program(row.lines), 0, row.profile);
