@@ -45,6 +45,8 @@ constexpr char Usage[] =
     "                   the control may start in G91: a program that commands neither\n"
     "                   G90 nor G91 before its first move is copied until it does\n"
     "  --t-calls-macro  a T word calls the tool-change macro, as M06 does\n"
+    "  --rotary-linear  the rotary axes A, B, C turn as far as their words say (no\n"
+    "                   roll-over): their words become increments as X, Y, Z do\n"
     "  --incremental-start\n"
     "                   convert a program that moves incrementally before its first\n"
     "                   absolute positions (its incremental blocks are copied as written)\n"
@@ -111,6 +113,8 @@ int main(int argc, char** argv) {
             profile.ToolChangeKeepsMode = true;
         } else if (arg == "--no-absolute-start") {
             profile.StartsAbsolute = false;
+        } else if (arg == "--rotary-linear") {
+            profile.RotaryAxesLinear = true;
         } else if (arg == "--t-calls-macro") {
             profile.ToolWordCallsMacro = true;
         } else if (arg == "--incremental-start") {

@@ -47,6 +47,8 @@ void ConversionRun::StartFresh() {
     endedWith_ = 0;
     currentLine_ = 0;
     roundsSource_ = false;
+    rotaryUnits_ = {};
+    rotaryFits_ = {true, true, true};
     log_.Clear();
     view_.LogCleared();
 }
@@ -65,6 +67,7 @@ void ConversionRun::ChooseDecimals() {
     const int asked = fixed ? std::min(askedDecimals_, MostDecimals) : MostDecimals;
     const SourceDecimals used = DecimalsOf(source_, asked);
     decimals_ = fixed ? asked : std::max(StandardDecimals, used.Used);
+    unit_ = std::pow(10.0, -decimals_);
     roundsSource_ = used.FirstLineOver > 0;
     if (roundsSource_) {
         Message warning = MessageOf(MessageCode::CoordinatesRounded);
@@ -203,11 +206,20 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
         return LineOutcome::Logged;
     }
 
+    // Rotary axes are followed here, from their words: the block model knows X, Y and Z only.
+    AxisIncrements increments{};
+    if (block.Letters().Has(u'A') || block.Letters().Has(u'B') || block.Letters().Has(u'C')) {
+        if (!FollowRotaryAxes(block, TruncateToInt(model_.DistanceGroup.Get(h)) == 91, decision, increments)) {
+            RefuseLine(line, MessageCode::PositionOutOfRange, 0);
+            return LineOutcome::Refused;
+        }
+    }
+
     if (converting_) {
-        const bool rewrites = decision.Rewrite[0] || decision.Rewrite[1] || decision.Rewrite[2];
+        bool rewrites = false;
+        for (const bool axis : decision.Rewrite) rewrites = rewrites || axis;
         Quantize(h);
-        std::array<std::int64_t, 3> increments{};
-        for (std::size_t a = 0; a < 3; ++a) {
+        for (std::size_t a = 0; a < LinearAxisCount; ++a) {
             if (!decision.Rewrite[a]) continue;
             if (!Quantized()[a] || !PreviouslyQuantized()[a]) {
                 RefuseLine(line, MessageCode::PositionOutOfRange, 0);
@@ -240,16 +252,49 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
 
     // Where no one reads the lines as they are made, a line that is the source line and its
     // increments goes to the check as it is, to be written there.
+    const ReadPositions source = SourcePositions(state);
     if (checkWritesPlainLines_ && converted_.IncrementsOnly()) {
-        check_->AddRewrite(line, converted_.Increments(), state.Position[0], state.Position[1], state.Position[2]);
+        check_->AddRewrite(line, converted_.Increments(), source);
         return LineOutcome::Logged;
     }
     const std::u16string_view text = converted_.Text();
     if (keepLog_) log_.Append(text);
     view_.LineLogged(text);
-    check_->Add(text, state.Position[0], state.Position[1], state.Position[2],
-                converted_.AsWritten() && TruncateToInt(model_.DistanceGroup.Get(h)) == 91);
+    check_->Add(text, source, converted_.AsWritten() && TruncateToInt(model_.DistanceGroup.Get(h)) == 91);
     return LineOutcome::Logged;
+}
+
+// Where the rotary axes the block names stand after it, in units: the word in G90, the
+// position and the word in G91. The increments of those the rules rewrite. False when a
+// position that is rewritten does not fit in units.
+bool ConversionRun::FollowRotaryAxes(const ParsedBlock& block, bool incremental, const LineDecision& decision,
+                                     AxisIncrements& increments) {
+    for (std::size_t r = 0; r < RotaryAxisCount; ++r) {
+        const std::size_t axis = LinearAxisCount + r;
+        const std::size_t at = block.Letters().Find(AxisLetters[axis]);
+        if (!HasNumberAt(block.Code(), at)) continue;
+        std::int64_t word = 0;
+        const bool fits = RoundToUnits(NumberTextValue(NumberTextAt(block.Code(), at)), decimals_, word);
+        const std::int64_t before = rotaryUnits_[r];
+        const bool fittedBefore = rotaryFits_[r];
+        rotaryUnits_[r] = incremental ? before + word : word;
+        rotaryFits_[r] = fits && (fittedBefore || !incremental);
+        if (!decision.Rewrite[axis]) continue;
+        if (!rotaryFits_[r] || !fittedBefore) return false;
+        increments[axis] = rotaryUnits_[r] - before;
+    }
+    return true;
+}
+
+// The source's position after the line, for the check: X, Y and Z from the block model, the
+// rotary axes from their words.
+ReadPositions ConversionRun::SourcePositions(const LineState& state) const {
+    return {state.Position[0],
+            state.Position[1],
+            state.Position[2],
+            static_cast<double>(rotaryUnits_[0]) * unit_,
+            static_cast<double>(rotaryUnits_[1]) * unit_,
+            static_cast<double>(rotaryUnits_[2]) * unit_};
 }
 
 // The end of a file without an end code: the output leaves the control in the source's
@@ -260,7 +305,9 @@ void ConversionRun::RestoreModeAtEnd() {
     const std::u16string_view text = mode == DistanceMode::Absolute ? u"G90" : u"G91";
     if (keepLog_) log_.Append(text);
     view_.LineLogged(text);
-    check_->Add(text, model_.GetX(0), model_.GetY(0), model_.GetZ(0));
+    LineState state;
+    state.Position = {model_.GetX(0), model_.GetY(0), model_.GetZ(0)};
+    check_->Add(text, SourcePositions(state));
 }
 
 // The absolute position after block h in units of the output's last decimal. Increments are

@@ -71,6 +71,9 @@ private:
     LineOutcome ConvertLine(std::int32_t index, std::u16string_view line);
     void Quantize(std::int32_t h);
     void RestoreModeAtEnd();
+    bool FollowRotaryAxes(const ParsedBlock& block, bool incremental, const LineDecision& decision,
+                          AxisIncrements& increments);
+    ReadPositions SourcePositions(const LineState& state) const;
     void Refuse(const Message& message);
     // The current line cannot be converted, for the reason (and the earlier line it names).
     void RefuseLine(std::u16string_view line, MessageCode reason, std::int32_t reasonLine);
@@ -89,6 +92,7 @@ private:
     G91Rules rules_;
     int askedDecimals_ = 0;
     int decimals_ = StandardDecimals;
+    double unit_ = 0.001;  // one unit of the last decimal
     // The absolute position after the previous block and now, in units of the last decimal:
     // two arrays that change roles once a line is written (KeepUnits), as a copy would read
     // the position back right after the stores that made it.
@@ -101,6 +105,10 @@ private:
     std::array<std::array<bool, 3>, 2> quantized_{};
     const std::array<bool, 3>& Quantized() const { return quantized_[now_]; }
     const std::array<bool, 3>& PreviouslyQuantized() const { return quantized_[now_ ^ 1]; }
+    // The rotary axes A, B, C after the previous block, in units, and whether each fitted.
+    static constexpr std::size_t RotaryAxisCount = AxisCount - LinearAxisCount;
+    std::array<std::int64_t, RotaryAxisCount> rotaryUnits_{};
+    std::array<bool, RotaryAxisCount> rotaryFits_{true, true, true};
     // Whether a fixed decimal count rounds the program's own coordinates.
     bool roundsSource_ = false;
     // Reads the output back and hands it on to the save, as it is written.

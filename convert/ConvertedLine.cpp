@@ -5,14 +5,13 @@
 
 namespace {
 
-constexpr char16_t Axes[] = {u'X', u'Y', u'Z'};
 constexpr char16_t SwitchOverLine[] = u"\r\nG91";
 const CommentDelimiters Parentheses{u"(", u")", u"", u""};
 
 }  // namespace
 
 void ConvertedLine::Convert(std::u16string_view line, const ParsedBlock& block, const LineDecision& decision,
-                            const std::array<std::int64_t, 3>& increments, int decimals) {
+                            const AxisIncrements& increments, int decimals) {
     line_ = line;
     decimals_ = decimals;
     asWritten_ = false;
@@ -21,10 +20,17 @@ void ConvertedLine::Convert(std::u16string_view line, const ParsedBlock& block, 
         // The word the model read for an axis is the axis letter's first occurrence and its
         // number: each is replaced where it stands.
         rewrite_.Count = 0;
-        for (std::size_t a = 0; a < 3; ++a)
-            if (decision.Rewrite[a]) AddIncrement(rewrite_, letters.Find(Axes[a]), increments[a]);
+        for (std::size_t a = 0; a < LinearAxisCount; ++a)
+            if (decision.Rewrite[a]) AddIncrement(rewrite_, letters.Find(AxisLetters[a]), increments[a]);
         incrementsOnly_ = !decision.G90BecomesG91;
         textMade_ = false;
+        // Rotary words, rare, are replaced in the text.
+        for (std::size_t a = LinearAxisCount; a < AxisCount; ++a) {
+            if (!decision.Rewrite[a]) continue;
+            Text();
+            ReplaceWord(a, block, increments[a]);
+            incrementsOnly_ = false;
+        }
         if (decision.G90BecomesG91) {
             Text();
             ReplaceG90(block);
@@ -39,18 +45,22 @@ void ConvertedLine::Convert(std::u16string_view line, const ParsedBlock& block, 
     incrementsOnly_ = false;
     textMade_ = true;
     out_.assign(line);
-    for (std::size_t a = 0; a < 3; ++a) {
-        if (!decision.Rewrite[a]) continue;
-        const std::u16string_view number = NumberTextAt(block.Code(), letters.Find(Axes[a]));
-        if (number.empty()) continue;
-        word_.assign(1, Axes[a]);
-        word_.append(number);
-        replacement_.assign(1, Axes[a]);
-        AppendUnitsText(replacement_, increments[a], decimals);
-        Replace(word_, replacement_, block);
-    }
+    for (std::size_t a = 0; a < AxisCount; ++a)
+        if (decision.Rewrite[a]) ReplaceWord(a, block, increments[a]);
     if (decision.G90BecomesG91) ReplaceG90(block);
     PutModeLineBefore(decision.ModeLineBefore);
+}
+
+// The word of the axis as written becomes its increment.
+void ConvertedLine::ReplaceWord(std::size_t axis, const ParsedBlock& block, std::int64_t increment) {
+    const char16_t letter = AxisLetters[axis];
+    const std::u16string_view number = NumberTextAt(block.Code(), block.Letters().Find(letter));
+    if (number.empty()) return;
+    word_.assign(1, letter);
+    word_.append(number);
+    replacement_.assign(1, letter);
+    AppendUnitsText(replacement_, increment, decimals_);
+    Replace(word_, replacement_, block);
 }
 
 // The block's G90 word as written (G90, G090) becomes G91.

@@ -14,12 +14,15 @@
 #include "ParsedBlock.h"
 #include "PlainRewrite.h"
 
+// The increments of a line's axis words (AxisLetters), in units of the last decimal.
+using AxisIncrements = std::array<std::int64_t, AxisCount>;
+
 class ConvertedLine {
 public:
     // The line converted; increments in units of the last of decimals places. The line's
     // text must hold until the next line.
     void Convert(std::u16string_view line, const ParsedBlock& block, const LineDecision& decision,
-                 const std::array<std::int64_t, 3>& increments, int decimals);
+                 const AxisIncrements& increments, int decimals);
     // The line as written, after a line of the mode given (Unknown: none).
     void Keep(std::u16string_view line, DistanceMode modeLineBefore = DistanceMode::Unknown);
     // The line "G91" after the line that switches the program over.
@@ -36,6 +39,7 @@ public:
 private:
     void Replace(std::u16string_view part, std::u16string_view replacement, const ParsedBlock& block);
     void ReplaceG90(const ParsedBlock& block);
+    void ReplaceWord(std::size_t axis, const ParsedBlock& block, std::int64_t increment);
     void PutModeLineBefore(DistanceMode mode);
 
     std::u16string_view line_;

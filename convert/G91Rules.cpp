@@ -2,13 +2,15 @@
 
 namespace {
 
-constexpr char16_t Axes[] = {u'X', u'Y', u'Z'};
 constexpr std::size_t Z = 2;
-constexpr char16_t RotaryAxes[] = {u'A', u'B', u'C', u'V'};
 // A tool word of four digits or more is a lathe's tool and offset (T0101).
 constexpr std::size_t LatheToolDigits = 4;
 
-bool AnyOf(const std::array<bool, 3>& axes) { return axes[0] || axes[1] || axes[2]; }
+bool AnyOf(const AxisFlags& axes) {
+    for (const bool axis : axes)
+        if (axis) return true;
+    return false;
+}
 
 // U and W are a lathe's incremental X and Z; G96 is constant surface speed and G50 S a
 // spindle limit on a lathe; a four-digit T selects a lathe's tool and offset. On a lathe G90
@@ -194,11 +196,10 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
         d.Refusal = MessageCode::LatheProgram;
         return d;
     }
-    for (char16_t axis : RotaryAxes) {
-        if (fx.WordsArePositions && letters.Has(axis)) {
-            d.Refusal = MessageCode::OtherAxis;
-            return d;
-        }
+    const bool rotary = letters.Has(u'A') || letters.Has(u'B') || letters.Has(u'C');
+    if (fx.WordsArePositions && (letters.Has(u'V') || (rotary && !profile_.RotaryAxesLinear))) {
+        d.Refusal = MessageCode::OtherAxis;
+        return d;
     }
 
     // Only the addresses the conversion knows (all but E), and nothing a control evaluates
@@ -210,12 +211,12 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
     }
 
     // A dwell's X is a time.
-    std::array<bool, 3> named{};
-    for (std::size_t a = 0; a < 3; ++a) named[a] = !block.Dwell() && letters.Has(Axes[a]);
+    AxisFlags named{};
+    for (std::size_t a = 0; a < AxisCount; ++a) named[a] = !block.Dwell() && letters.Has(AxisLetters[a]);
     const bool namesAxis = AnyOf(named);
     if (switchedOver_ && !block.Dwell()) {
-        for (std::size_t a = 0; a < 3; ++a) {
-            if (named[a] && !HasNumberAt(block.Code(), letters.Find(Axes[a]))) {
+        for (std::size_t a = 0; a < AxisCount; ++a) {
+            if (named[a] && !HasNumberAt(block.Code(), letters.Find(AxisLetters[a]))) {
                 d.Refusal = MessageCode::UnreadableAxis;
                 return d;
             }
@@ -241,6 +242,11 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
     if (block.Has(CodeKind::Cycle) || (cycleBefore && namesAxis && !block.Has(CodeKind::Motion) &&
                                        !block.Has(CodeKind::CycleCancel)))
         fx.Literal = fx.Cycle = true;
+    // A rotary axis in a canned cycle: LinuxCNC refuses it, and no rule follows it.
+    if (fx.Cycle && rotary && fx.WordsArePositions) {
+        d.Refusal = MessageCode::OtherAxis;
+        return d;
+    }
 
     // A block the operator's switch may skip: copied, and the axes it names are unknown after
     // it whether or not it ran. What would change how later blocks are read is refused.
@@ -263,7 +269,7 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
     // source's own G91 blocks are copied as written).
     if (!switchedOver_ && !modeLostLine_ && !profile_.IncrementalStart && source_ == DistanceMode::Incremental &&
         fx.WordsArePositions && !fx.Cycle) {
-        for (std::size_t a = 0; a < 3; ++a) {
+        for (std::size_t a = 0; a < LinearAxisCount; ++a) {
             if (named[a] && (!known_[a] || state.Position[a] != 0.0)) {
                 d.Refusal = MessageCode::IncrementalBeforeAbsolute;
                 return d;
@@ -275,7 +281,7 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
     bool rewrite = false;
     if (switchedOver_ && !fx.Literal && source_ != DistanceMode::Unknown) {
         rewrite = namesAxis;
-        for (std::size_t a = 0; a < 3; ++a)
+        for (std::size_t a = 0; a < AxisCount; ++a)
             if (named[a] && !known_[a]) rewrite = false;
         // A block that only names the mode: in G91 output its G90 is written G91.
         if (!namesAxis && stated == DistanceMode::Absolute && output_ == DistanceMode::Incremental) rewrite = true;
@@ -287,10 +293,10 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
     }
 
     if (rewrite) {
-        for (std::size_t a = 0; a < 3; ++a) {
+        for (std::size_t a = 0; a < AxisCount; ++a) {
             d.Rewrite[a] = named[a];
             // A word read without its blanks cannot be found in the line to be replaced.
-            if (named[a] && block.BlankInside(Axes[a])) {
+            if (named[a] && block.BlankInside(AxisLetters[a])) {
                 d.Refusal = MessageCode::UnreadableAxis;
                 return d;
             }
@@ -332,11 +338,10 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
 }
 
 // Where each axis stands after the block, and the modes.
-void G91Rules::Follow(const ParsedBlock& block, const Effects& fx, const std::array<bool, 3>& named,
-                      std::int32_t line) {
+void G91Rules::Follow(const ParsedBlock& block, const Effects& fx, const AxisFlags& named, std::int32_t line) {
     if (fx.ForgetBefore) known_ = {};
     if (fx.WordsArePositions) {
-        for (std::size_t a = 0; a < 3; ++a) {
+        for (std::size_t a = 0; a < AxisCount; ++a) {
             if (!named[a]) continue;
             // In G90 the word is where the axis ends; in G91 a known axis stays known; in a
             // mode nobody knows, nothing is known.
@@ -346,7 +351,7 @@ void G91Rules::Follow(const ParsedBlock& block, const Effects& fx, const std::ar
     }
     if (fx.ForgetNamed) {
         const bool all = fx.ForgetAllWhenNoneNamed && !AnyOf(named);
-        for (std::size_t a = 0; a < 3; ++a)
+        for (std::size_t a = 0; a < AxisCount; ++a)
             if (named[a] || all) known_[a] = false;
     }
     // A new length offset moves the program's Z: only a Z given in G90 says where it is.

@@ -18,6 +18,13 @@
 // because both ran the same blocks since it was last known (a tool-change macro, a call).
 enum class DistanceMode : std::uint8_t { Absolute, Incremental, Unknown };
 
+// The axes the rules follow: X, Y, Z, then the rotary A, B, C (when the profile makes them
+// linear).
+inline constexpr std::size_t AxisCount = 6;
+inline constexpr std::size_t LinearAxisCount = 3;
+inline constexpr char16_t AxisLetters[AxisCount] = {u'X', u'Y', u'Z', u'A', u'B', u'C'};
+using AxisFlags = std::array<bool, AxisCount>;
+
 // What the run knows of the program at a source line, once the block model has read it.
 struct LineState {
     std::int32_t Number = 0;           // 1-based line of the source
@@ -29,8 +36,8 @@ struct LineDecision {
     // earlier line whose event is the reason, where there is one.
     MessageCode Refusal = MessageCode::None;
     std::int32_t ReasonLine = 0;
-    // The X, Y and Z words of the line that are written as increments.
-    std::array<bool, 3> Rewrite{};
+    // The axis words of the line that are written as increments (AxisLetters).
+    AxisFlags Rewrite{};
     // The line's G90 is written as G91.
     bool G90BecomesG91 = false;
     // A line of its own before the line: "G90" or "G91" (Unknown: none).
@@ -63,13 +70,12 @@ private:
     struct Effects;
     // Reads what the block's codes do; a refusal when one of them cannot be converted.
     MessageCode ReadCodes(const ParsedBlock& block, Effects& effects);
-    void Follow(const ParsedBlock& block, const Effects& effects, const std::array<bool, 3>& named,
-                std::int32_t line);
+    void Follow(const ParsedBlock& block, const Effects& effects, const AxisFlags& named, std::int32_t line);
 
     MachineProfile profile_;
     DistanceMode source_ = DistanceMode::Absolute;
     DistanceMode output_ = DistanceMode::Absolute;
-    std::array<bool, 3> known_{};
+    AxisFlags known_{};
     bool switchedOver_ = false;
     bool ended_ = false;
     bool modeStated_ = false;

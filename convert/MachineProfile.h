@@ -21,4 +21,8 @@ struct MachineProfile {
     // those blocks are copied as written, and the axes are found once G90 blocks name them.
     // When false, such a program is refused.
     bool IncrementalStart = false;
+    // The rotary axes A, B and C turn as far as their words say, without roll-over (LinuxCNC,
+    // Fanuc with parameter 1008#0 off): their words become increments as X, Y and Z do. When
+    // false, a block whose A, B or C is a position is refused.
+    bool RotaryAxesLinear = false;
 };

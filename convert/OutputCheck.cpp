@@ -1,6 +1,8 @@
 #include "OutputCheck.h"
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 
 namespace {
@@ -19,7 +21,7 @@ bool Differs(double source, double converted, double allowed) {
 
 }  // namespace
 
-bool OutputChecker::Add(std::u16string_view entry, double x, double y, double z, bool sourceCopyInG91) {
+bool OutputChecker::Add(std::u16string_view entry, const ReadPositions& source, bool sourceCopyInG91) {
     if (difference_.Line != 0) return false;
     ++line_;
     // The switch-over entry carries its inserted G91 line after a CR LF.
@@ -33,10 +35,10 @@ bool OutputChecker::Add(std::u16string_view entry, double x, double y, double z,
     }
     // Only what the reader knows is compared: before the program's first positions, and after
     // a reference return or a machine-coordinate move, neither side says where an axis is.
-    const double source[] = {x, y, z};
-    for (std::size_t a = 0; a < 3; ++a) {
-        if (reader_.Known(a) && Differs(source[a], reader_.Position(a), settings_.Allowed)) {
-            difference_ = {line_, static_cast<char16_t>(u'X' + a), source[a], reader_.Position(a)};
+    static constexpr char16_t Letters[ReadAxisCount] = {u'X', u'Y', u'Z', u'A', u'B', u'C'};
+    for (std::size_t a = 0; a < ReadAxisCount; ++a) {
+        if (reader_.Known(a) && !std::isnan(source[a]) && Differs(source[a], reader_.Position(a), settings_.Allowed)) {
+            difference_ = {line_, Letters[a], source[a], reader_.Position(a)};
             return false;
         }
     }
@@ -65,21 +67,21 @@ BackgroundCheck::~BackgroundCheck() {
     worker_.join();
 }
 
-void BackgroundCheck::Add(std::u16string_view entry, double x, double y, double z, bool sourceCopyInG91) {
-    Append(entry, sourceCopyInG91 ? CopiedInG91 : 0, x, y, z);
+void BackgroundCheck::Add(std::u16string_view entry, const ReadPositions& source, bool sourceCopyInG91) {
+    Append(entry, sourceCopyInG91 ? CopiedInG91 : 0, source);
 }
 
-void BackgroundCheck::AddCopied(std::u16string_view entry) { Append(entry, Copied, 0.0, 0.0, 0.0); }
+void BackgroundCheck::AddCopied(std::u16string_view entry) { Append(entry, Copied, ReadPositions{}); }
 
-void BackgroundCheck::AddRewrite(std::u16string_view line, const PlainRewrite& rewrite, double x, double y, double z) {
+void BackgroundCheck::AddRewrite(std::u16string_view line, const PlainRewrite& rewrite, const ReadPositions& source) {
     filling_.Rewrites.push_back(rewrite);
-    Append(line, Rewritten, x, y, z);
+    Append(line, Rewritten, source);
 }
 
-void BackgroundCheck::Append(std::u16string_view text, std::size_t mark, double x, double y, double z) {
+void BackgroundCheck::Append(std::u16string_view text, std::size_t mark, const ReadPositions& source) {
     filling_.Text.append(text);
     filling_.Ends.push_back(filling_.Text.size() | mark);
-    filling_.Positions.insert(filling_.Positions.end(), {x, y, z});
+    filling_.Positions.insert(filling_.Positions.end(), source.begin(), source.end());
     if (filling_.Ends.size() == BatchLines) Hand(false);
 }
 
@@ -91,7 +93,7 @@ void BackgroundCheck::Hand(bool last) {
         filling_ = Batch();
         filling_.Text.reserve(BatchLines * 32);
         filling_.Ends.reserve(BatchLines);
-        filling_.Positions.reserve(3 * BatchLines);
+        filling_.Positions.reserve(ReadAxisCount * BatchLines);
     } else {
         filling_ = std::move(spare_.back());
         spare_.pop_back();
@@ -136,9 +138,12 @@ void BackgroundCheck::Work(const CheckSettings& settings) {
             }
             if ((batch.Ends[i] & Copied) != 0)
                 agrees = checker.AddCopied(entry);
-            else
-                agrees = checker.Add(entry, batch.Positions[3 * i], batch.Positions[3 * i + 1], batch.Positions[3 * i + 2],
-                                     (batch.Ends[i] & CopiedInG91) != 0);
+            else {
+                ReadPositions source;
+                std::copy_n(batch.Positions.begin() + static_cast<std::ptrdiff_t>(ReadAxisCount * i), ReadAxisCount,
+                            source.begin());
+                agrees = checker.Add(entry, source, (batch.Ends[i] & CopiedInG91) != 0);
+            }
             if (agrees && written_) written_(entry);
             start = end;
         }
@@ -157,8 +162,10 @@ OutputDifference CheckOutput(const OutputCheckInput& input) {
     std::u16string line;
     for (std::size_t i = 0; i < output.Count(); ++i) {
         const std::int32_t source = input.FirstEntry + static_cast<std::int32_t>(i);
-        if (!checker.Add(output.Line(i, line), input.Source->GetX(source), input.Source->GetY(source),
-                         input.Source->GetZ(source)))
+        const double none = std::numeric_limits<double>::quiet_NaN();
+        const ReadPositions at = {input.Source->GetX(source), input.Source->GetY(source), input.Source->GetZ(source),
+                                  none, none, none};
+        if (!checker.Add(output.Line(i, line), at))
             break;
     }
     return checker.Difference();

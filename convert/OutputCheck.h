@@ -48,10 +48,11 @@ public:
     explicit OutputChecker(const CheckSettings& settings)
         : settings_(settings), reader_(settings.ToolChangeKeepsMode) {}
     // One output entry, which CR LF may split into several blocks, and the source's position
-    // after its line. False once a difference has been found.
+    // after its line (an axis the source does not follow: NaN). False once a difference has
+    // been found.
     // sourceCopyInG91: the entry's last line is the source line as written, where the source
     // runs incrementally (OutputReader::Read).
-    bool Add(std::u16string_view entry, double x, double y, double z, bool sourceCopyInG91 = false);
+    bool Add(std::u16string_view entry, const ReadPositions& source, bool sourceCopyInG91 = false);
     // An entry copied as written from the source and not followed (what comes after the end
     // of the main program): read for its comments only.
     bool AddCopied(std::u16string_view entry);
@@ -75,10 +76,10 @@ public:
     BackgroundCheck(const BackgroundCheck&) = delete;
     BackgroundCheck& operator=(const BackgroundCheck&) = delete;
 
-    void Add(std::u16string_view entry, double x, double y, double z, bool sourceCopyInG91 = false);
+    void Add(std::u16string_view entry, const ReadPositions& source, bool sourceCopyInG91 = false);
     void AddCopied(std::u16string_view entry);
     // An entry the thread writes out itself: line with the rewrite applied (WritePlainRewrite).
-    void AddRewrite(std::u16string_view line, const PlainRewrite& rewrite, double x, double y, double z);
+    void AddRewrite(std::u16string_view line, const PlainRewrite& rewrite, const ReadPositions& source);
     // Waits for the thread to read everything given to it and returns what it found.
     OutputDifference Finish();
 
@@ -88,7 +89,7 @@ private:
         // The top bit marks an entry to write out with a rewrite, the next one an entry
         // copied as written (AddCopied), the third a source line copied in G91.
         std::vector<std::size_t> Ends;
-        std::vector<double> Positions;  // x, y, z after each entry
+        std::vector<double> Positions;  // the source's position after each entry, ReadAxisCount a time
         std::vector<PlainRewrite> Rewrites;  // of the marked entries, in order
     };
     static constexpr std::size_t Rewritten = std::size_t{1} << (8 * sizeof(std::size_t) - 1);
@@ -96,7 +97,7 @@ private:
     static constexpr std::size_t CopiedInG91 = Rewritten >> 2;
     static constexpr std::size_t Marks = Rewritten | Copied | CopiedInG91;
     // One entry into the batch being filled; mark is 0 or one of the marks.
-    void Append(std::u16string_view text, std::size_t mark, double x, double y, double z);
+    void Append(std::u16string_view text, std::size_t mark, const ReadPositions& source);
     void Hand(bool last);
     void Work(const CheckSettings& settings);
 

@@ -18,7 +18,7 @@ int DecimalsOfNumber(std::basic_string_view<Char> number) {
     return point == std::basic_string_view<Char>::npos ? 0 : static_cast<int>(number.size() - point - 1);
 }
 
-// The most decimals of the code's first X, first Y and first Z word, found in one pass, as the
+// The most decimals of the code's first X, Y, Z, A, B and C word, found in one pass, as the
 // words of the block read them. Only the decimal form counts: a "$" text is no coordinate the
 // output writes.
 template <typename Char>
@@ -27,13 +27,15 @@ int DecimalsOfCode(std::basic_string_view<Char> code) {
     unsigned seen = 0;
     for (std::size_t at = 0; at < code.size(); ++at) {
         const Char c = code[at];
-        if (c < Char('X') || c > Char('Z')) continue;
-        const unsigned axis = 1u << (c - Char('X'));
+        unsigned axis = 0;
+        if (c >= Char('X') && c <= Char('Z')) axis = 1u << (c - Char('X'));
+        else if (c >= Char('A') && c <= Char('C')) axis = 8u << (c - Char('A'));
+        else continue;
         if ((seen & axis) != 0) continue;
         seen |= axis;
         const std::basic_string_view<Char> number = NumberTextAt(code, at);
         if (!number.empty() && number[0] != Char('$')) used = std::max(used, DecimalsOfNumber(number));
-        if (seen == 7) break;
+        if (seen == 63) break;
     }
     return used;
 }

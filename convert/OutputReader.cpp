@@ -11,6 +11,13 @@ bool IsBlank(char16_t c) { return c == u' ' || c == u'\t'; }
 bool IsDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 bool MovesNothingItself(char16_t letter, double v);
 
+// The index of an axis letter (X Y Z A B C), ReadAxisCount for any other letter.
+std::size_t AxisOf(char16_t letter) {
+    if (letter >= u'X' && letter <= u'Z') return static_cast<std::size_t>(letter - u'X');
+    if (letter >= u'A' && letter <= u'C') return 3 + static_cast<std::size_t>(letter - u'A');
+    return ReadAxisCount;
+}
+
 // One word's number from at: blanks anywhere, one sign, digits with one point. False when it
 // is not such a number.
 bool ReadNumber(std::u16string_view text, std::size_t& at, double& value) {
@@ -98,7 +105,8 @@ bool OutputReader::Read(std::u16string_view block, bool sourceCopyInG91) {
 void OutputReader::Skippable(const Word* words, std::size_t count) {
     for (std::size_t k = 0; k < count; ++k) {
         const Word& word = words[k];
-        if (word.Letter >= u'X' && word.Letter <= u'Z') known_[static_cast<std::size_t>(word.Letter - u'X')] = false;
+        const std::size_t axis = AxisOf(word.Letter);
+        if (axis < ReadAxisCount) known_[axis] = false;
         if ((word.Letter == u'G' || word.Letter == u'M') && !MovesNothingItself(word.Letter, word.Value)) {
             Forget();
             mode_ = Mode::Unknown;
@@ -142,16 +150,19 @@ void OutputReader::Interpret(const Word* words, std::size_t count, bool sourceCo
     Move move = Move::Plain;
     bool forgetAll = false, lengthOffset = false, repeats = false, modeLost = false;
     bool hole = false;
-    std::array<bool, 3> named{};
-    std::array<double, 3> value{};
+    std::array<bool, ReadAxisCount> named{};
+    ReadPositions value{};
     for (std::size_t k = 0; k < count; ++k) {
         const Word& word = words[k];
         const double v = word.Value;
         switch (word.Letter) {
         case u'X':
         case u'Y':
-        case u'Z': {
-            const auto axis = static_cast<std::size_t>(word.Letter - u'X');
+        case u'Z':
+        case u'A':
+        case u'B':
+        case u'C': {
+            const std::size_t axis = AxisOf(word.Letter);
             if (named[axis]) {  // each control reads it as it likes
                 Forget();
                 if (mode_ != Mode::Absolute) fault_ = Fault::Unreadable;
@@ -206,10 +217,12 @@ void OutputReader::Interpret(const Word* words, std::size_t count, bool sourceCo
             break;  // feeds, speeds, tools, offsets, arc centres, numbers: no position
         }
     }
-    hole = cycle_ && move == Move::Plain && (named[0] || named[1] || named[2]);
+    bool namesAxis = false;
+    for (const bool axis : named) namesAxis = namesAxis || axis;
+    hole = cycle_ && move == Move::Plain && namesAxis;
     // What the block does before it moves, then its move, in the mode it names.
     if (forgetAll) Forget();
-    for (std::size_t a = 0; a < 3; ++a) {
+    for (std::size_t a = 0; a < ReadAxisCount; ++a) {
         if (!named[a]) continue;
         switch (move) {
         case Move::None:
@@ -237,7 +250,7 @@ void OutputReader::Interpret(const Word* words, std::size_t count, bool sourceCo
         }
     }
     // A reference return that names no axis: where it goes depends on the control.
-    if (move == Move::Reference && !named[0] && !named[1] && !named[2]) Forget();
+    if (move == Move::Reference && !namesAxis) Forget();
     // A canned cycle's hole ends at its R or initial level, not at its Z; repeated, or in G91,
     // where the repeats take it.
     if (hole) {

@@ -13,6 +13,10 @@
 #include <cstdint>
 #include <string_view>
 
+// The axes the reader follows: X, Y, Z, A, B, C.
+inline constexpr std::size_t ReadAxisCount = 6;
+using ReadPositions = std::array<double, ReadAxisCount>;
+
 class OutputReader {
 public:
     enum class Fault : std::uint8_t {
@@ -56,6 +60,6 @@ private:
     bool cycle_ = false;
     double workOffset_ = 54.0;
     double units_ = 0.0;
-    std::array<bool, 3> known_{};
-    std::array<double, 3> position_{};
+    std::array<bool, ReadAxisCount> known_{};
+    ReadPositions position_{};
 };

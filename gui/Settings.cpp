@@ -20,6 +20,7 @@ MachineProfile MachineProfileSetting() {
         settings.value(QStringLiteral("ToolChangeKeepsMode"), profile.ToolChangeKeepsMode).toBool();
     profile.ToolWordCallsMacro = settings.value(QStringLiteral("ToolWordCallsMacro"), profile.ToolWordCallsMacro).toBool();
     profile.IncrementalStart = settings.value(QStringLiteral("IncrementalStart"), profile.IncrementalStart).toBool();
+    profile.RotaryAxesLinear = settings.value(QStringLiteral("RotaryAxesLinear"), profile.RotaryAxesLinear).toBool();
     return profile;
 }
 

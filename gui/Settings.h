@@ -8,6 +8,6 @@
 
 // The user's home folder unless "DefaultFolder" is set.
 QString DefaultFolder();
-// "StartsAbsolute" (default true), "ToolChangeKeepsMode", "ToolWordCallsMacro" and
-// "IncrementalStart" (default false), read when a run starts.
+// "StartsAbsolute" (default true), "ToolChangeKeepsMode", "ToolWordCallsMacro",
+// "IncrementalStart" and "RotaryAxesLinear" (default false), read when a run starts.
 MachineProfile MachineProfileSetting();

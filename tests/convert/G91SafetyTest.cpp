@@ -56,6 +56,7 @@ TEST(G91SafetyTest, ConstructsG91CannotKeepAreRefusedWithTheirLine) {
         {"inverse_time_feed", After({"G93 G1 X10. F2."}), "逆時間送り"},
         {"feed_per_revolution_before_the_start", {"G21 G90 G95", "G0 X0 Y0 Z5."}, "1 行目 'G21 G90 G95'"},
         {"fourth_axis", After({"X10. A90."}), "X, Y, Z 以外の軸"},
+        {"fourth_axis_in_a_cycle", After({"G81 X10. Y10. Z-5. R2. A90."}), "X, Y, Z 以外の軸"},
         {"lathe_incremental_axis", After({"U5."}), "旋盤のプログラム"},
         {"lathe_tool_and_offset", {"G90 G0 X0 Y0 Z5. T0101"}, "旋盤のプログラム"},
         {"lathe_spindle_limit", {"G50 S2000", "G90 G0 X0 Y0 Z5."}, "1 行目 'G50 S2000'"},
@@ -194,6 +195,10 @@ TEST(G91SafetyTest, TheMachineProfileDecidesWhatTheProgramCannotSay) {
     toolWordCalls.ToolWordCallsMacro = true;
     MachineProfile incrementalStart;
     incrementalStart.IncrementalStart = true;
+    MachineProfile rotaryLinear;
+    rotaryLinear.RotaryAxesLinear = true;
+    const std::vector<std::string> rotary = {"G90 G0 X0 Y0 Z5. A0.", "G1 X10. A90.", "(SPIN) A-45.", "G91 A10.",
+                                             "G90 A370.", "G28 A0.", "A5.", "A6."};
     const std::vector<std::string> toolChange = After({"X10.", "T2 M06", "G0 X20. Y5.", "G43 H2 Z20.", "G1 Z-2."});
     const std::vector<std::string> noMode = {"G0 X0 Y0 Z5.", "G90 X1. Y1. Z1.", "X3."};
     struct Row {
@@ -221,6 +226,11 @@ TEST(G91SafetyTest, TheMachineProfileDecidesWhatTheProgramCannotSay) {
         {"tool_word_calls_the_macro", After({"X10.", "T2", "X20."}), toolWordCalls,
          {"G90 G54 G17 G21", "G00 X0 Y0", "G43 Z50. H01\r\nG91", "G01 Z-51.000 F100", "X10.000", "G90\r\nT2", "X20."},
          "7 行目から、6 行目の工具交換"},
+        // Rotary words are positions to be refused, unless the axes turn as far as they say.
+        {"rotary_axes_linear", rotary, rotaryLinear,
+         {"G90 G0 X0 Y0 Z5. A0.\r\nG91", "G1 X10.000 A90.000", "(SPIN) A-135.000", "G91 A10.000", "G91 A405.000",
+          "G90\r\nG28 A0.", "A5.", "G91\r\nA1.000", "G90"},
+         ""},
         {"incremental_start_copied", {"G91 G0 X5.", "G90 X1. Y1. Z1.", "X2."}, incrementalStart,
          {"G91 G0 X5.", "G90 X1. Y1. Z1.\r\nG91", "X1.000", "G90"}, ""},
     };

@@ -1,5 +1,5 @@
-// The read-back check's own reader: where it puts X, Y and Z, when it no longer knows an
-// axis, and what it takes for a fault.
+// The read-back check's own reader: where it puts X, Y, Z and the rotary axes, when it no
+// longer knows an axis, and what it takes for a fault.
 
 #include <gtest/gtest.h>
 
@@ -11,7 +11,8 @@
 
 namespace {
 
-// "X1 Y? Z3" after the blocks: each axis's position, or "?" where it has none; or the fault.
+// "X1 Y? Z3" after the blocks: each axis's position, or "?" where it has none, and a rotary
+// axis's where it has one ("A45"); or the fault.
 std::string After(const std::vector<std::u16string>& blocks) {
     OutputReader reader;
     for (const std::u16string& block : blocks) {
@@ -24,9 +25,10 @@ std::string After(const std::vector<std::u16string>& blocks) {
         }
     }
     std::string shown;
-    for (std::size_t a = 0; a < 3; ++a) {
+    for (std::size_t a = 0; a < ReadAxisCount; ++a) {
+        if (a >= 3 && !reader.Known(a)) continue;
         if (a > 0) shown += ' ';
-        shown += static_cast<char>('X' + a);
+        shown += "XYZABC"[a];
         if (!reader.Known(a)) {
             shown += '?';
             continue;
@@ -75,6 +77,8 @@ TEST(OutputReaderTest, FollowsWhatTheConversionWritesAndCopies) {
         {"skippable_mode_change_loses_all", {start, u"/G91"}, "X? Y? Z?"},
         {"incremental_repeated_holes", {start, u"G91 G81 X1. Z-5. R-1. K2", u"X1."}, "X? Y? Z?"},
         {"program_number_with_a_colon", {start, u":0097"}, "X1 Y2 Z3"},
+        {"rotary_axis_followed", {start, u"A90.", u"G91 A-45."}, "X1 Y2 Z3 A45"},
+        {"rotary_axis_of_a_machine_move", {start, u"A90.", u"G53 A0."}, "X1 Y2 Z3"},
         {"canned_cycle_ends_at_another_level", {start, u"G81 X5. Y6. Z-3. R1."}, "X5 Y6 Z?"},
         {"harmless_codes", {start, u"G64 G94 G91.1 M08 M88 S1000 F200. T1 D1 X6."}, "X6 Y2 Z3"},
         {"length_offset_number_alone", {start, u"H2"}, "X1 Y2 Z?"},
