@@ -187,20 +187,20 @@ void ParsedBlock::ReadWords() const {
     auto fault = [this](MessageCode code) {
         if (unreadable_ == MessageCode::None) unreadable_ = code;
     };
-    const std::size_t first = code_.find_first_not_of(u" \t");
     for (std::size_t i = 0; i < code_.size(); ++i) {
         const char16_t c = code_[i];
         const unsigned axis = static_cast<unsigned>(c) - u'X';
         if (axis >= 3) {
+            if (c < WordUnits.size() && WordUnits[c]) {
+                // Two letters in a row are no word: a macro's keyword (IF, GOTO, WHILE, END).
+                if (c >= u'A' && c <= u'Z' && i + 1 < code_.size() && code_[i + 1] >= u'A' && code_[i + 1] <= u'Z')
+                    onlyWords_ = false;
+                continue;
+            }
             // The block-skip slash, where it opens the block, is no part of a word; nor is the
             // ':' that stands for O in a program number (":0097").
-            const bool opening = i == first;
-            const bool skipSlash = c == u'/' && optionalSkip_ && opening;
-            const bool programNumber = c == u':' && opening;
-            // Two letters in a row are no word: a macro's keyword (IF, GOTO, WHILE, END).
-            const bool keyword = c >= u'A' && c <= u'Z' && i + 1 < code_.size() && code_[i + 1] >= u'A' &&
-                                 code_[i + 1] <= u'Z';
-            onlyWords_ = onlyWords_ && !keyword && ((c < WordUnits.size() && WordUnits[c]) || skipSlash || programNumber);
+            const bool opening = code_.find_first_not_of(u" \t") == i;
+            if (!opening || !((c == u'/' && optionalSkip_) || c == u':')) onlyWords_ = false;
             continue;
         }
         if ((seen >> axis) & 1u) fault(MessageCode::DuplicateAxisWord);
