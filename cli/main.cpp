@@ -47,6 +47,9 @@ constexpr char Usage[] =
     "  --t-calls-macro  a T word calls the tool-change macro, as M06 does\n"
     "  --rotary-linear  the rotary axes A, B, C turn as far as their words say (no\n"
     "                   roll-over): their words become increments as X, Y, Z do\n"
+    "  --least-increment-input\n"
+    "                   the control reads a number without a decimal point in least input\n"
+    "                   increments (X1000 is 1 mm): such axis words are refused\n"
     "  --incremental-start\n"
     "                   convert a program that moves incrementally before its first\n"
     "                   absolute positions (its incremental blocks are copied as written)\n"
@@ -113,6 +116,8 @@ int main(int argc, char** argv) {
             profile.ToolChangeKeepsMode = true;
         } else if (arg == "--no-absolute-start") {
             profile.StartsAbsolute = false;
+        } else if (arg == "--least-increment-input") {
+            profile.LeastIncrementInput = true;
         } else if (arg == "--rotary-linear") {
             profile.RotaryAxesLinear = true;
         } else if (arg == "--t-calls-macro") {

@@ -25,4 +25,9 @@ struct MachineProfile {
     // Fanuc with parameter 1008#0 off): their words become increments as X, Y and Z do. When
     // false, a block whose A, B or C is a position is refused.
     bool RotaryAxesLinear = false;
+    // The control reads a number without a decimal point in least input increments (Fanuc
+    // standard input: X1000 is 1 mm), not as whole units (calculator-type input, LinuxCNC).
+    // The conversion reads whole units; with this setting a block whose axis word is such a
+    // number (other than zero) is refused, where it would be read wrongly.
+    bool LeastIncrementInput = false;
 };

@@ -21,6 +21,8 @@ MachineProfile MachineProfileSetting() {
     profile.ToolWordCallsMacro = settings.value(QStringLiteral("ToolWordCallsMacro"), profile.ToolWordCallsMacro).toBool();
     profile.IncrementalStart = settings.value(QStringLiteral("IncrementalStart"), profile.IncrementalStart).toBool();
     profile.RotaryAxesLinear = settings.value(QStringLiteral("RotaryAxesLinear"), profile.RotaryAxesLinear).toBool();
+    profile.LeastIncrementInput =
+        settings.value(QStringLiteral("LeastIncrementInput"), profile.LeastIncrementInput).toBool();
     return profile;
 }
 

@@ -9,5 +9,6 @@
 // The user's home folder unless "DefaultFolder" is set.
 QString DefaultFolder();
 // "StartsAbsolute" (default true), "ToolChangeKeepsMode", "ToolWordCallsMacro",
-// "IncrementalStart" and "RotaryAxesLinear" (default false), read when a run starts.
+// "IncrementalStart", "RotaryAxesLinear" and "LeastIncrementInput" (default false), read
+// when a run starts.
 MachineProfile MachineProfileSetting();

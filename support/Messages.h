@@ -45,6 +45,7 @@ enum class MessageCode : std::uint8_t {
     FeedMode,
     LatheProgram,
     CycleCancelWithAxes,
+    PointlessAxisWord,
     OtherAxis,
     UnreadableAxis,
     OpenCommentAtSwitchOver,

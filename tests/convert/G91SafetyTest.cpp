@@ -197,6 +197,8 @@ TEST(G91SafetyTest, TheMachineProfileDecidesWhatTheProgramCannotSay) {
     incrementalStart.IncrementalStart = true;
     MachineProfile rotaryLinear;
     rotaryLinear.RotaryAxesLinear = true;
+    MachineProfile leastIncrement;
+    leastIncrement.LeastIncrementInput = true;
     const std::vector<std::string> rotary = {"G90 G0 X0 Y0 Z5. A0.", "G1 X10. A90.", "(SPIN) A-45.", "G91 A10.",
                                              "G90 A370.", "G28 A0.", "A5.", "A6."};
     const std::vector<std::string> toolChange = After({"X10.", "T2 M06", "G0 X20. Y5.", "G43 H2 Z20.", "G1 Z-2."});
@@ -231,6 +233,9 @@ TEST(G91SafetyTest, TheMachineProfileDecidesWhatTheProgramCannotSay) {
          {"G90 G0 X0 Y0 Z5. A0.\r\nG91", "G1 X10.000 A90.000", "(SPIN) A-135.000", "G91 A10.000", "G91 A405.000",
           "G90\r\nG28 A0.", "A5.", "G91\r\nA1.000", "G90"},
          ""},
+        // Words with a point, and zero, read the same whatever the input type.
+        {"least_increment_input_with_points", {"G90 G0 X0 Y0 Z5.", "X10.5 Y0"}, leastIncrement,
+         {"G90 G0 X0 Y0 Z5.\r\nG91", "X10.500 Y0.000", "G90"}, ""},
         {"incremental_start_copied", {"G91 G0 X5.", "G90 X1. Y1. Z1.", "X2."}, incrementalStart,
          {"G91 G0 X5.", "G90 X1. Y1. Z1.\r\nG91", "X1.000", "G90"}, ""},
     };
@@ -244,6 +249,12 @@ TEST(G91SafetyTest, TheMachineProfileDecidesWhatTheProgramCannotSay) {
             EXPECT_NE(c.Events[0].find(row.warning), std::string::npos) << row.shows << "\n" << c.Events[0];
         }
     }
+    // Where a point-less word is read otherwise than the conversion reads it, it is refused.
+    const Conversion c = ConvertProgram(Program({"G90 G0 X0 Y0 Z5.", "X10000"}), 0, leastIncrement);
+    EXPECT_EQ(c.Result, RunResult::Refused);
+    ASSERT_FALSE(c.Events.empty());
+    EXPECT_NE(c.Events[0].find("2 行目 'X10000' は G91 に変換できません。小数点のない軸の値"), std::string::npos)
+        << c.Events[0];
 }
 
 // With more decimals in the source than the output writes, each increment is the difference
