@@ -150,7 +150,10 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
         }
     }
 
-    RestoreModeAtEnd();
+    if (!RestoreModeAtEnd()) {
+        Finish();
+        return RunResult::Refused;
+    }
     if (!OutputAgrees()) {
         Finish();
         return RunResult::CheckFailed;
@@ -299,15 +302,21 @@ ReadPositions ConversionRun::SourcePositions(const LineState& state) const {
 
 // The end of a file without an end code: the output leaves the control in the source's
 // distance mode, on a line of its own after the last.
-void ConversionRun::RestoreModeAtEnd() {
+bool ConversionRun::RestoreModeAtEnd() {
     const DistanceMode mode = rules_.ModeLineAtEnd();
-    if (mode == DistanceMode::Unknown) return;
+    if (mode == DistanceMode::Unknown) return true;
+    if (model_.GetCommentState(0) == CommentOpen) {
+        // The last line leaves a comment open: the line would be part of it.
+        RefuseLine(line_, MessageCode::ModeLineInsideComment, 0);
+        return false;
+    }
     const std::u16string_view text = mode == DistanceMode::Absolute ? u"G90" : u"G91";
     if (keepLog_) log_.Append(text);
     view_.LineLogged(text);
     LineState state;
     state.Position = {model_.GetX(0), model_.GetY(0), model_.GetZ(0)};
     check_->Add(text, SourcePositions(state));
+    return true;
 }
 
 // The absolute position after block h in units of the output's last decimal. Increments are

@@ -70,7 +70,8 @@ private:
     void ChooseDecimals();
     LineOutcome ConvertLine(std::int32_t index, std::u16string_view line);
     void Quantize(std::int32_t h);
-    void RestoreModeAtEnd();
+    // False when it cannot be written (the program refused).
+    bool RestoreModeAtEnd();
     bool FollowRotaryAxes(const ParsedBlock& block, bool incremental, const LineDecision& decision,
                           AxisIncrements& increments);
     ReadPositions SourcePositions(const LineState& state) const;

@@ -29,7 +29,7 @@ std::u16string ReasonText(const Message& m) {
     case MessageCode::OpenCommentAtSwitchOver:
         return u"この行はコメントの途中で終わるため、次に入れる G91 がコメントになり、機械は G90 のままです";
     case MessageCode::ModeLineInsideComment:
-        return u"この行はコメントの途中から始まるため、前に入れる G90/G91 の行がコメントになります";
+        return u"この行の前、またはコメントが開いたまま終わるこの最後の行の後に入れる G90/G91 の行が、コメントの中になります";
     case MessageCode::PositionOutOfRange: return u"位置が大きすぎて書けません";
     case MessageCode::LowerCaseLetter:
         return u"小文字のアドレスは制御装置によって読み方が違います (大文字として読むもの、エラーにするもの)";

@@ -75,7 +75,9 @@ TEST(G91SafetyTest, ConstructsG91CannotKeepAreRefusedWithTheirLine) {
         {"skipped_length_offset", After({"/G43 H2 Z10."}), "オプショナルブロックスキップ"},
         {"switch_over_inside_a_comment", {"G90 G00 X0 Y0 Z10. (APPROACH", "SAFE HEIGHT)", "X1."}, "コメントの途中で終わる"},
         // The line "G90" before the tool change would be part of the comment it begins in.
-        {"mode_line_inside_a_comment", After({"(NEXT TOOL", "IS T2) T2 M06"}), "コメントの途中から始まる"},
+        {"mode_line_inside_a_comment", After({"(NEXT TOOL", "IS T2) T2 M06"}), "6 行目 'IS T2) T2 M06'"},
+        // The "G90" the end of the file needs would be part of the comment left open.
+        {"comment_open_at_the_end", After({"X10. (OPEN"}), "5 行目 'X10. (OPEN' は G91 に変換できません。この行の前"},
         {"early_incremental_move", {"G91 G01 X10.", "G90 X0 Y0 Z0"}, "G91の前に、\\n 絶対座標系の位置決めが必要です。"},
     };
     for (const Row& row : rows) {
