@@ -192,10 +192,11 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
         RefuseLine(line, decision.Refusal, decision.ReasonLine);
         return LineOutcome::Refused;
     }
-    if (decision.Warning != MessageCode::None) {
-        Message warning = MessageOf(decision.Warning);
+    for (const LineDecision::Warning& given : decision.Warnings) {
+        if (given.Code == MessageCode::None) break;
+        Message warning = MessageOf(given.Code);
         warning.Line = currentLine_;
-        warning.ReasonLine = decision.WarningLine;
+        warning.ReasonLine = given.ReasonLine;
         view_.ShowWarning(warning);
     }
 

@@ -273,8 +273,7 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
 
     if (namesAxis && !modeStated_ && profile_.StartsAbsolute && !startWarned_) {
         startWarned_ = true;
-        d.Warning = MessageCode::StartsAbsoluteAssumed;
-        d.WarningLine = state.Number;
+        d.Warn(MessageCode::StartsAbsoluteAssumed);
     }
 
     // A program that starts incremental, before its first positions, is refused as it always
@@ -301,8 +300,14 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
     }
     if (source_ == DistanceMode::Unknown && namesAxis && modeLostLine_ && !modeLostWarned_) {
         modeLostWarned_ = true;
-        d.Warning = MessageCode::ModeUnknownAfter;
-        d.WarningLine = modeLostLine_;
+        d.Warn(MessageCode::ModeUnknownAfter, modeLostLine_);
+    }
+    // Read as whole units, as calculator-type input does: said once, for a machine that reads
+    // least input increments.
+    if (!profile_.LeastIncrementInput && !pointlessWarned_ && fx.WordsArePositions && !block.Dwell() &&
+        block.PointlessAxisWord()) {
+        pointlessWarned_ = true;
+        d.Warn(MessageCode::PointlessAxisWordsAsUnits);
     }
 
     if (rewrite) {

@@ -46,9 +46,20 @@ struct LineDecision {
     bool SwitchOver = false;
     // After the end of the main program: the line is copied as written and not followed.
     bool Verbatim = false;
-    // A warning that goes with the line (MessageCode::None: none), naming WarningLine.
-    MessageCode Warning = MessageCode::None;
-    std::int32_t WarningLine = 0;
+    // Warnings that go with the line, in order (Code None: no more). ReasonLine names an
+    // earlier line where the warning has one.
+    struct Warning {
+        MessageCode Code = MessageCode::None;
+        std::int32_t ReasonLine = 0;
+    };
+    std::array<Warning, 3> Warnings{};
+    void Warn(MessageCode code, std::int32_t reasonLine = 0) {
+        for (Warning& warning : Warnings) {
+            if (warning.Code != MessageCode::None) continue;
+            warning = {code, reasonLine};
+            return;
+        }
+    }
 };
 
 class G91Rules {
@@ -80,6 +91,7 @@ private:
     bool ended_ = false;
     bool modeStated_ = false;
     bool startWarned_ = false;
+    bool pointlessWarned_ = false;
     // The active work offset (G54 until another is selected), and whether nothing that may
     // change offsets happened since it was selected.
     double workOffset_ = 54.0;

@@ -183,6 +183,7 @@ void ParsedBlock::ReadWords() const {
         return units;
     }();
     onlyWords_ = true;
+    pointless_ = false;
     unsigned seen = 0;
     auto fault = [this](MessageCode code) {
         if (unreadable_ == MessageCode::None) unreadable_ = code;
@@ -213,10 +214,12 @@ void ParsedBlock::ReadWords() const {
         if (end < code_.size() && (code_[end] == u'+' || code_[end] == u'-')) ++end;
         int digits = 0;
         bool point = false;
+        bool nonZero = false;
         for (; end < code_.size(); ++end) {
             const char16_t unit = code_[end];
             if (unit >= u'0' && unit <= u'9') {
                 ++digits;
+                nonZero = nonZero || unit != u'0';
             } else if (unit == u'.' && !point) {
                 point = true;
             } else {
@@ -224,6 +227,7 @@ void ParsedBlock::ReadWords() const {
             }
         }
         if (end == i + 1) continue;
+        pointless_ = pointless_ || (!point && nonZero);
         if (digits == 0 || digits > MostDigits || (end < code_.size() && IsNumberUnit(code_[end])))
             fault(MessageCode::UnreadableAxis);
         i = end - 1;

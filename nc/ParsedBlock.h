@@ -82,6 +82,12 @@ public:
         if (!wordsRead_) ReadWords();
         return onlyWords_;
     }
+    // Whether an X, Y or Z word is a number other than zero without a decimal point (X10):
+    // whole units on some controls, least input increments on others. Read with OnlyWords.
+    bool PointlessAxisWord() const {
+        if (!wordsRead_) ReadWords();
+        return pointless_;
+    }
     // Whether the word of the letter had a blank or tab inside it ("X1 0", "G 90"): it is read
     // as the control reads it, without the blank, but cannot be found as written in the line.
     bool BlankInside(char16_t letter) const { return (blankInside_ >> (letter - u'A')) & 1u; }
@@ -111,6 +117,7 @@ private:
     bool semicolon_ = false;
     mutable MessageCode unreadable_ = MessageCode::None;
     mutable bool onlyWords_ = true;
+    mutable bool pointless_ = false;
     mutable bool wordsRead_ = false;
     std::uint32_t blankInside_ = 0;
     std::uint32_t kinds_ = 0;

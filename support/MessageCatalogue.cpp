@@ -83,6 +83,8 @@ std::vector<std::u16string> MessageLines(const Message& m) {
     case MessageCode::CommentSyntaxError: return {u"コメント構文エラー"};
     case MessageCode::StartsAbsoluteAssumed:
         return {SourceLine(m.Line) + u"は G90 と G91 のどちらも指令されないうちに軸を動かします。制御装置が G90 で始まるものとして変換します (設定「制御装置は G90 で始まる」、--no-absolute-start で取り消し)。"};
+    case MessageCode::PointlessAxisWordsAsUnits:
+        return {SourceLine(m.Line) + u"に小数点のない軸の値があります。値のとおりの mm または inch として読みます (電卓型入力)。小数点のない値を最小設定単位で読む機械 (X1000 が 1 mm) なら、設定「小数点なしは最小設定単位」(--least-increment-input) にしてください。"};
     case MessageCode::ModeUnknownAfter:
         return {SourceLine(m.Line) + u"から、" + SourceLine(m.ReasonLine) +
                 u"の工具交換・呼び出しの後で G90 が指令されないため、ブロックを書いたまま写します。工具交換の後も G90/G91 が変わらない機械なら、設定「工具交換で G90/G91 が変わらない」(--tool-change-keeps-mode) で G91 に変換できます。"};

@@ -37,6 +37,8 @@ enum class MessageCode : std::uint8_t {
     // Line names axes that are copied as written because the distance mode is not known
     // after the tool change, call or M code at ReasonLine.
     ModeUnknownAfter,
+    // Line has an axis word without a decimal point, read as whole units.
+    PointlessAxisWordsAsUnits,
 
     // Reasons a line is refused (the Reason of LineRefused).
     Transformation,

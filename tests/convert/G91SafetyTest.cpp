@@ -235,6 +235,8 @@ TEST(G91SafetyTest, TheMachineProfileDecidesWhatTheProgramCannotSay) {
          {"G90 G0 X0 Y0 Z5. A0.\r\nG91", "G1 X10.000 A90.000", "(SPIN) A-135.000", "G91 A10.000", "G91 A405.000",
           "G90\r\nG28 A0.", "A5.", "G91\r\nA1.000", "G90"},
          ""},
+        {"pointless_words_read_as_units", {"G90 G0 X0 Y0 Z5.", "X10 Y5"}, {}, {"G90 G0 X0 Y0 Z5.\r\nG91", "X10.000 Y5.000", "G90"},
+         "2 行目に小数点のない軸の値があります"},
         // Words with a point, and zero, read the same whatever the input type.
         {"least_increment_input_with_points", {"G90 G0 X0 Y0 Z5.", "X10.5 Y0"}, leastIncrement,
          {"G90 G0 X0 Y0 Z5.\r\nG91", "X10.500 Y0.000", "G90"}, ""},
@@ -257,6 +259,16 @@ TEST(G91SafetyTest, TheMachineProfileDecidesWhatTheProgramCannotSay) {
     ASSERT_FALSE(c.Events.empty());
     EXPECT_NE(c.Events[0].find("2 行目 'X10000' は G91 に変換できません。小数点のない軸の値"), std::string::npos)
         << c.Events[0];
+}
+
+// A line that gives cause for several warnings gets each of them.
+TEST(G91SafetyTest, EveryWarningOfALineIsGiven) {
+    const Conversion c = Convert({"T1 M06", "G0 X10 Y0 Z5."});
+    EXPECT_EQ(c.Result, RunResult::Converted);
+    ASSERT_EQ(c.Events.size(), 4u);
+    EXPECT_NE(c.Events[0].find("warning: 2 行目は G90 と G91 のどちらも指令されない"), std::string::npos) << c.Events[0];
+    EXPECT_NE(c.Events[1].find("warning: 2 行目から、1 行目の工具交換"), std::string::npos) << c.Events[1];
+    EXPECT_NE(c.Events[2].find("warning: 2 行目に小数点のない軸の値"), std::string::npos) << c.Events[2];
 }
 
 // With more decimals in the source than the output writes, each increment is the difference
