@@ -58,6 +58,7 @@ struct G91Rules::Effects {
     bool Cycle = false;             // a canned cycle's hole
     bool ForgetAfter = false;       // every position unknown after it
     bool ModeLost = false;          // the distance mode unknown after it
+    bool CallsMacro = false;        // a tool change or a call: a program of the machine runs
     bool OffsetsMayChange = false;
     bool Ends = false;              // the end of the main program
     bool SkipForbids = false;       // a construct whose effect a skipped block would change
@@ -88,6 +89,7 @@ MessageCode G91Rules::ReadCodes(const ParsedBlock& block, Effects& fx) {
             // how every later block is read (G12.1, G5.1, G68.2...), wherever it stands.
             if (code.Letter == u'M') {
                 fx.Literal = fx.ForgetAfter = fx.ModeLost = fx.OffsetsMayChange = fx.SkipForbids = true;
+                fx.CallsMacro = true;
                 continue;
             }
             return MessageCode::UnknownCode;
@@ -104,7 +106,7 @@ MessageCode G91Rules::ReadCodes(const ParsedBlock& block, Effects& fx) {
         case G91Handling::Refuse:
             return code.Row->Reason;
         case G91Handling::ToolChange:
-            fx.Literal = fx.ForgetAfter = fx.OffsetsMayChange = fx.SkipForbids = true;
+            fx.Literal = fx.ForgetAfter = fx.OffsetsMayChange = fx.SkipForbids = fx.CallsMacro = true;
             fx.ModeLost = !profile_.ToolChangeKeepsMode;
             break;
         case G91Handling::LengthOffset:
@@ -141,7 +143,7 @@ MessageCode G91Rules::ReadCodes(const ParsedBlock& block, Effects& fx) {
             units_ = code.Value;
             break;
         case G91Handling::Call:
-            fx.Literal = fx.ForgetAfter = fx.ModeLost = fx.OffsetsMayChange = fx.SkipForbids = true;
+            fx.Literal = fx.ForgetAfter = fx.ModeLost = fx.OffsetsMayChange = fx.SkipForbids = fx.CallsMacro = true;
             fx.WordsArePositions = false;  // a macro's letters are its arguments
             break;
         case G91Handling::Stop:
@@ -183,7 +185,7 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
 
     // A T word that calls the tool-change macro is a tool change.
     if (profile_.ToolWordCallsMacro && letters.Has(u'T') && fx.WordsArePositions) {
-        fx.Literal = fx.ForgetAfter = fx.OffsetsMayChange = fx.SkipForbids = true;
+        fx.Literal = fx.ForgetAfter = fx.OffsetsMayChange = fx.SkipForbids = fx.CallsMacro = true;
         fx.ModeLost = fx.ModeLost || !profile_.ToolChangeKeepsMode;
     }
 
@@ -237,6 +239,7 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
     }
 
     const DistanceMode stated = StatedMode(block);
+    const DistanceMode sourceBefore = source_;
     if (stated != DistanceMode::Unknown) {
         source_ = stated;
         modeStated_ = true;
@@ -328,9 +331,12 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
             d.ModeLineBefore = DistanceMode::Incremental;
         output_ = DistanceMode::Incremental;
     } else if (fx.Literal || namesAxis || stated != DistanceMode::Unknown) {
-        // Copied as written: the output is in the source's mode at the block.
-        if (stated == DistanceMode::Unknown && source_ != DistanceMode::Unknown && output_ != source_)
-            d.ModeLineBefore = source_;
+        // Copied as written: the output is in the source's mode at the block. A program of the
+        // machine that the block runs (a tool change, a call) finds the mode in force before
+        // the block: LinuxCNC sets the block's own G90/G91 after it has changed the tool.
+        const DistanceMode wanted = fx.CallsMacro ? sourceBefore : source_;
+        if ((stated == DistanceMode::Unknown || fx.CallsMacro) && wanted != DistanceMode::Unknown && output_ != wanted)
+            d.ModeLineBefore = wanted;
         output_ = source_;
     }
     // A line put before a line that begins inside a comment would be part of the comment.

@@ -105,6 +105,10 @@ TEST(G91SafetyTest, ShopConstructsAreCopiedAsWrittenAndTheAxesFoundAgain) {
         // After a tool change the mode is unknown too: copied until the program says G90.
         {"tool_change", After({"X10.", "T2 M06", "X20.", "G90 G0 X30. Y5.", "G43 H2 Z20.", "G1 Z-2."}),
          then({"G90\r\nT2 M06", "X20.", "G90 G0 X30. Y5.", "G43 H2 Z20.", "G91\r\nG1 Z-22.000", "G90"})},
+        // A G90 in the block of a tool change is set after the tool change on LinuxCNC: the
+        // macro must find the source's mode in force already.
+        {"tool_change_with_its_own_g90", After({"X10.", "G90 T2 M06", "X20."}),
+         then({"G90\r\nG90 T2 M06", "X20."})},
         {"length_offset_keeps_x_and_y", After({"X10.", "G43 H2", "X20. Y5.", "Z10.", "Z1."}),
          then({"G90\r\nG43 H2", "G91\r\nX10.000 Y5.000", "G90\r\nZ10.", "G91\r\nZ-9.000", "G90"})},
         // An H word alone changes the length offset in force, as G43 H does.
