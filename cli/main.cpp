@@ -49,7 +49,7 @@ constexpr char Usage[] =
     "                   roll-over): their words become increments as X, Y, Z do\n"
     "  --least-increment-input\n"
     "                   the control reads a number without a decimal point in least input\n"
-    "                   increments (X1000 is 1 mm): such axis words are refused\n"
+    "                   increments (X1000 is 1 mm): such words are written with their point\n"
     "  --incremental-start\n"
     "                   convert a program that moves incrementally before its first\n"
     "                   absolute positions (its incremental blocks are copied as written)\n"

@@ -16,6 +16,7 @@ constexpr int AbortStatus = 1;
 constexpr int AbortConfirmed = 1;
 constexpr int ModeOk = 1;
 constexpr int ModeOkCancel = 2;
+constexpr int InchIncrementDecimals = 4;
 
 std::u16string AxisText(char16_t letter, double value) {
     std::u16string text(1, letter);
@@ -40,6 +41,7 @@ void ConversionRun::StartFresh() {
     model_.Reset();
     model_.StartX = model_.StartY = model_.StartZ = NoStartPosition;
     rules_ = G91Rules(profile_);
+    leastIncrementWords_ = LeastIncrementWords();
     converting_ = false;
     abortRequested_ = false;
     stopRequested_ = false;
@@ -67,6 +69,8 @@ void ConversionRun::ChooseDecimals() {
     const int asked = fixed ? std::min(askedDecimals_, MostDecimals) : MostDecimals;
     const SourceDecimals used = DecimalsOf(source_, asked);
     decimals_ = fixed ? asked : std::max(StandardDecimals, used.Used);
+    // Least input increments of an inch program have four decimals.
+    if (!fixed && profile_.LeastIncrementInput) decimals_ = std::max(decimals_, InchIncrementDecimals);
     unit_ = std::pow(10.0, -decimals_);
     roundsSource_ = used.FirstLineOver > 0;
     if (roundsSource_) {
@@ -118,6 +122,7 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
     check.Allowed = 0.5 * std::pow(10.0, -decimals_) * (roundsSource_ ? 2 : 1);
     check.Decimals = decimals_;
     check.ToolChangeKeepsMode = profile_.ToolChangeKeepsMode;
+    check.LeastIncrementInput = profile_.LeastIncrementInput;
     // Where no one reads the log as it is made, the check's thread writes out the plain
     // lines it is given anyway: the conversion's own thread does the less.
     checkWritesPlainLines_ = !keepLog_ && !view_.ShowsLog();
@@ -175,6 +180,15 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
     currentLine_ = index + 1;
     view_.ShowCurrentLine(currentLine_);
 
+    if (profile_.LeastIncrementInput) {
+        std::u16string_view written;
+        const MessageCode problem = leastIncrementWords_.Write(line, written);
+        if (problem != MessageCode::None) {
+            RefuseLine(line, problem, 0);
+            return LineOutcome::Refused;
+        }
+        line = written;
+    }
     model_.AddBlock(line);
     if (ended_) return LineOutcome::Ended;
 

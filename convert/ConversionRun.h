@@ -10,6 +10,7 @@
 
 #include "ConvertedLine.h"
 #include "G91Rules.h"
+#include "LeastIncrementWords.h"
 #include "LineBuffer.h"
 #include "Messages.h"
 #include "OutputCheck.h"
@@ -91,6 +92,7 @@ private:
     std::string codePage_;
     MachineProfile profile_;
     G91Rules rules_;
+    LeastIncrementWords leastIncrementWords_;
     int askedDecimals_ = 0;
     int decimals_ = StandardDecimals;
     double unit_ = 0.001;  // one unit of the last decimal

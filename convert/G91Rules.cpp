@@ -225,19 +225,6 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
         }
     }
 
-    // A machine that reads a number without a point in least input increments reads such an
-    // axis word otherwise than the conversion does (zero is zero either way).
-    if (profile_.LeastIncrementInput && fx.WordsArePositions) {
-        for (std::size_t a = 0; a < AxisCount; ++a) {
-            if (!named[a]) continue;
-            const std::u16string_view number = NumberTextAt(block.Code(), letters.Find(AxisLetters[a]));
-            if (number.find(u'.') == std::u16string_view::npos && NumberTextValue(number) != 0.0) {
-                d.Refusal = MessageCode::PointlessAxisWord;
-                return d;
-            }
-        }
-    }
-
     const DistanceMode stated = StatedMode(block);
     const DistanceMode sourceBefore = source_;
     if (stated != DistanceMode::Unknown) {

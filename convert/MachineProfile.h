@@ -26,8 +26,9 @@ struct MachineProfile {
     // false, a block whose A, B or C is a position is refused.
     bool RotaryAxesLinear = false;
     // The control reads a number without a decimal point in least input increments (Fanuc
-    // standard input: X1000 is 1 mm), not as whole units (calculator-type input, LinuxCNC).
-    // The conversion reads whole units; with this setting a block whose axis word is such a
-    // number (other than zero) is refused, where it would be read wrongly.
+    // standard input, IS-B: X1000 is 1 mm, 0.1 inch under G20), not as whole units
+    // (calculator-type input, LinuxCNC). With this setting the length words of every line are
+    // written with their point before the line is read, so the output reads the same on any
+    // control.
     bool LeastIncrementInput = false;
 };

@@ -37,6 +37,9 @@ struct CheckSettings {
     int Decimals = StandardDecimals;
     // Whether a tool change leaves the distance mode as it found it (the machine's profile).
     bool ToolChangeKeepsMode = false;
+    // Whether the control reads numbers without a point in least input increments: the
+    // output must then hold no such length word where it moves.
+    bool LeastIncrementInput = false;
 };
 
 // Reads the output one entry (one source line) at a time with a reader of its own (it shares
@@ -46,7 +49,7 @@ struct CheckSettings {
 class OutputChecker {
 public:
     explicit OutputChecker(const CheckSettings& settings)
-        : settings_(settings), reader_(settings.ToolChangeKeepsMode) {}
+        : settings_(settings), reader_(settings.ToolChangeKeepsMode, settings.LeastIncrementInput) {}
     // One output entry, which CR LF may split into several blocks, and the source's position
     // after its line (an axis the source does not follow: NaN). False once a difference has
     // been found.

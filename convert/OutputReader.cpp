@@ -18,9 +18,9 @@ std::size_t AxisOf(char16_t letter) {
     return ReadAxisCount;
 }
 
-// One word's number from at: blanks anywhere, one sign, digits with one point. False when it
-// is not such a number.
-bool ReadNumber(std::u16string_view text, std::size_t& at, double& value) {
+// One word's number from at: blanks anywhere, one sign, digits with one point (withPoint: it
+// has one). False when it is not such a number.
+bool ReadNumber(std::u16string_view text, std::size_t& at, double& value, bool& withPoint) {
     char units[MostNumberUnits];
     int count = 0, digits = 0;
     bool started = false;
@@ -38,6 +38,7 @@ bool ReadNumber(std::u16string_view text, std::size_t& at, double& value) {
         digits += IsDigit(c);
     }
     if (digits == 0) return false;
+    withPoint = hasPoint;
     const std::from_chars_result read = std::from_chars(units, units + count, value);
     return read.ec == std::errc() && read.ptr == units + count;
 }
@@ -74,7 +75,7 @@ bool OutputReader::Read(std::u16string_view block, bool sourceCopyInG91) {
             Word& word = words[count++];
             word.Letter = c == u':' ? u'O' : c;
             ++at;
-            if (!ReadNumber(block, at, word.Value)) {
+            if (!ReadNumber(block, at, word.Value, word.Point)) {
                 readable = false;
                 break;
             }
@@ -150,6 +151,7 @@ void OutputReader::Interpret(const Word* words, std::size_t count, bool sourceCo
     Move move = Move::Plain;
     bool forgetAll = false, lengthOffset = false, repeats = false, modeLost = false;
     bool hole = false;
+    bool pointless = false;
     std::array<bool, ReadAxisCount> named{};
     ReadPositions value{};
     for (std::size_t k = 0; k < count; ++k) {
@@ -170,6 +172,7 @@ void OutputReader::Interpret(const Word* words, std::size_t count, bool sourceCo
             }
             named[axis] = true;
             value[axis] = v;
+            pointless = pointless || (!word.Point && v != 0.0);
             break;
         }
         case u'L':
@@ -219,6 +222,12 @@ void OutputReader::Interpret(const Word* words, std::size_t count, bool sourceCo
     }
     bool namesAxis = false;
     for (const bool axis : named) namesAxis = namesAxis || axis;
+    // A control that reads it in least input increments moves elsewhere than the conversion
+    // computed.
+    if (pointlessIsFault_ && pointless && move == Move::Plain) {
+        fault_ = Fault::Unreadable;
+        return;
+    }
     hole = cycle_ && move == Move::Plain && namesAxis;
     // What the block does before it moves, then its move, in the mode it names.
     if (forgetAll) Forget();

@@ -28,7 +28,10 @@ public:
 
     // toolChangeKeepsMode: the machine keeps G90/G91 through a tool change; else the mode is
     // not known after one until a block commands it.
-    explicit OutputReader(bool toolChangeKeepsMode = false) : toolChangeKeepsMode_(toolChangeKeepsMode) {}
+    // pointlessIsFault: the control reads a number without a point in least input increments;
+    // an axis word of a move written so (other than zero) is a fault.
+    explicit OutputReader(bool toolChangeKeepsMode = false, bool pointlessIsFault = false)
+        : toolChangeKeepsMode_(toolChangeKeepsMode), pointlessIsFault_(pointlessIsFault) {}
 
     // Reads one block (a line without its line end). False once a fault has been found.
     // sourceCopyInG91: the block is the source's own, copied as written where the source runs
@@ -46,6 +49,7 @@ private:
     struct Word {
         char16_t Letter;
         double Value;
+        bool Point;  // written with a decimal point
     };
     void Forget() { known_ = {}; }
     void Interpret(const Word* words, std::size_t count, bool sourceCopyInG91);
@@ -55,6 +59,7 @@ private:
 
     Fault fault_ = Fault::None;
     bool toolChangeKeepsMode_ = false;
+    bool pointlessIsFault_ = false;
     bool insideComment_ = false;
     Mode mode_ = Mode::Absolute;
     bool cycle_ = false;

@@ -19,8 +19,8 @@ std::u16string ReasonText(const Message& m) {
     case MessageCode::FeedMode: return u"逆時間送り・毎回転送り (G93, G95) は変換できません";
     case MessageCode::LatheProgram:
         return u"旋盤のプログラムのようです (U, W の語、4 桁の T、G96、G50 S)。旋盤の G90 は外径切削サイクルで、G91 はありません";
-    case MessageCode::PointlessAxisWord:
-        return u"小数点のない軸の値は、この機械では最小設定単位で読まれます (X1000 は 1 mm)。変換はこの読み方に対応していません。小数点を付けて書いてください";
+    case MessageCode::PointlessWordUnitUnknown:
+        return u"小数点のない値を最小設定単位で読むには単位 (G20 inch, G21 mm) が要りますが、まだ指令されていません";
     case MessageCode::CycleCancelWithAxes:
         return u"軸の語のある G80 は制御装置によって読み方が違います (エラーにするもの、01 グループのモードで動くもの)";
     case MessageCode::OtherAxis: return u"X, Y, Z 以外の軸 (A, B, C, U, V, W) の値は書き換えられません";

@@ -47,7 +47,7 @@ enum class MessageCode : std::uint8_t {
     FeedMode,
     LatheProgram,
     CycleCancelWithAxes,
-    PointlessAxisWord,
+    PointlessWordUnitUnknown,
     OtherAxis,
     UnreadableAxis,
     OpenCommentAtSwitchOver,

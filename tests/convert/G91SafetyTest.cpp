@@ -241,9 +241,13 @@ TEST(G91SafetyTest, TheMachineProfileDecidesWhatTheProgramCannotSay) {
          ""},
         {"pointless_words_read_as_units", {"G90 G0 X0 Y0 Z5.", "X10 Y5"}, {}, {"G90 G0 X0 Y0 Z5.\r\nG91", "X10.000 Y5.000", "G90"},
          "2 行目に小数点のない軸の値があります"},
-        // Words with a point, and zero, read the same whatever the input type.
-        {"least_increment_input_with_points", {"G90 G0 X0 Y0 Z5.", "X10.5 Y0"}, leastIncrement,
-         {"G90 G0 X0 Y0 Z5.\r\nG91", "X10.500 Y0.000", "G90"}, ""},
+        // Point-less length words in least input increments, written with their point in
+        // copied and rewritten lines alike; K repeats a cycle, and a dwell is a time.
+        {"least_increment_input", {"G21 G90 G0 X10000 Y5000 Z30.", "G1 Z2000 F300", "G2 X30500 Y10000 R5000 (R5000)",
+                                   "G04 P1000", "X0 Y-3", "G81 X1. Y1. Z-5. R2. K2", "G80"}, leastIncrement,
+         {"G21 G90 G0 X10.000 Y5.000 Z30.\r\nG91", "G1 Z-28.0000 F300", "G2 X20.5000 Y5.0000 R5.000 (R5000)",
+          "G04 P1000", "X-30.5000 Y-10.0030", "G90\r\nG81 X1. Y1. Z-5. R2. K2", "G80"},
+         ""},
         {"incremental_start_copied", {"G91 G0 X5.", "G90 X1. Y1. Z1.", "X2."}, incrementalStart,
          {"G91 G0 X5.", "G90 X1. Y1. Z1.\r\nG91", "X1.000", "G90"}, ""},
     };
@@ -257,11 +261,13 @@ TEST(G91SafetyTest, TheMachineProfileDecidesWhatTheProgramCannotSay) {
             EXPECT_NE(c.Events[0].find(row.warning), std::string::npos) << row.shows << "\n" << c.Events[0];
         }
     }
-    // Where a point-less word is read otherwise than the conversion reads it, it is refused.
+    // Least input increments are of a unit: before the program states one, a point-less word
+    // cannot be read.
     const Conversion c = ConvertProgram(Program({"G90 G0 X0 Y0 Z5.", "X10000"}), 0, leastIncrement);
     EXPECT_EQ(c.Result, RunResult::Refused);
     ASSERT_FALSE(c.Events.empty());
-    EXPECT_NE(c.Events[0].find("2 行目 'X10000' は G91 に変換できません。小数点のない軸の値"), std::string::npos)
+    EXPECT_NE(c.Events[0].find("2 行目 'X10000' は G91 に変換できません。小数点のない値を最小設定単位で読むには単位"),
+              std::string::npos)
         << c.Events[0];
 }
 

@@ -96,3 +96,14 @@ TEST(OutputReaderTest, FollowsWhatTheConversionWritesAndCopies) {
     };
     for (const Row& row : rows) EXPECT_EQ(After(row.blocks), row.after) << row.shows;
 }
+
+// For a control that reads numbers without a point in least input increments, a move written
+// with one (other than zero) is a fault: the conversion writes every length with its point.
+TEST(OutputReaderTest, APointlessMoveIsAFaultWhereTheControlReadsIncrements) {
+    OutputReader reader(false, true);
+    EXPECT_TRUE(reader.Read(u"G90 X0 Y10.5 Z1."));
+    EXPECT_TRUE(reader.Read(u"G04 P1000"));
+    EXPECT_TRUE(reader.Read(u"G10 L2 P1 X-300"));
+    EXPECT_FALSE(reader.Read(u"G91 X10"));
+    EXPECT_EQ(reader.Found(), OutputReader::Fault::Unreadable);
+}
