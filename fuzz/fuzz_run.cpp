@@ -1,5 +1,5 @@
-// The whole conversion run over arbitrary file bytes: load, convert, save. The bytes are the
-// source file; the run's messages are answered OK and the end of the program is only noted.
+// The whole conversion run over arbitrary file bytes: load, convert, save, under a machine
+// profile chosen by their length. The bytes are the source file; the run's messages are answered OK and the end of the program is only noted.
 // After every run the folder holds the source and, only when the run converted, the result:
 // no temporary file, and no result of a run that failed.
 
@@ -58,8 +58,19 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         FUZZ_CHECK(out.good());
     }
 
+    // Every machine profile in turn, chosen by the input's length so that the bytes stay the
+    // program.
+    MachineProfile profile;
+    profile.StartsAbsolute = (size & 1u) == 0;
+    profile.ToolChangeKeepsMode = (size & 2u) != 0;
+    profile.ToolWordCallsMacro = (size & 4u) != 0;
+    profile.RotaryAxesLinear = (size & 8u) != 0;
+    profile.LeastIncrementInput = (size & 16u) != 0;
+    profile.IncrementalStart = (size & 32u) != 0;
+
     QuietView view;
     ConversionRun run(view);
+    run.SetProfile(profile);
     const RunResult result = run.Run(Utf8ToUtf16(source.string()), Utf8ToUtf16(target.string()));
     FUZZ_CHECK(!run.Running());
 
