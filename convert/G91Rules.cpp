@@ -379,7 +379,6 @@ void G91Rules::Follow(const ParsedBlock& block, const Effects& fx, const AxisFla
     if (fx.ModeLost) {
         source_ = output_ = DistanceMode::Unknown;
         modeLostLine_ = line;
-        modeLostWarned_ = false;
     }
     if (fx.Ends) ended_ = true;
 }

@@ -98,8 +98,8 @@ private:
     bool offsetIntact_ = true;
     double units_ = 0.0;  // 20 or 21 once stated
     bool cycleActive_ = false;
-    // The line after which the distance mode became unknown, and whether its stretch was
-    // already warned about.
+    // The line after which the distance mode became unknown, and whether a stretch copied for
+    // it was warned about: once a program, as the setting that converts it is one for all.
     std::int32_t modeLostLine_ = 0;
     bool modeLostWarned_ = false;
 };

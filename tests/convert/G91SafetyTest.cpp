@@ -281,6 +281,15 @@ TEST(G91SafetyTest, EveryWarningOfALineIsGiven) {
     EXPECT_NE(c.Events[2].find("warning: 2 行目に小数点のない軸の値"), std::string::npos) << c.Events[2];
 }
 
+// A stretch copied because the mode is unknown after a tool change is warned about once a
+// program: the setting that converts it is the same for every tool change.
+TEST(G91SafetyTest, AStretchOfUnknownModeIsWarnedAboutOnce) {
+    const Conversion c = Convert({"G90 G0 X0 Y0 Z5.", "T1 M06", "X1.", "T2 M06", "X2."});
+    EXPECT_EQ(c.Result, RunResult::Converted);
+    ASSERT_EQ(c.Events.size(), 2u);
+    EXPECT_NE(c.Events[0].find("warning: 3 行目から、2 行目の工具交換"), std::string::npos) << c.Events[0];
+}
+
 // With more decimals in the source than the output writes, each increment is the difference
 // of the two positions rounded to units, so the written increments always add up to the
 // rounded absolute position: nothing drifts however long the program.
