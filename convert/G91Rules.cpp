@@ -143,6 +143,9 @@ MessageCode G91Rules::ReadCodes(const ParsedBlock& block, Effects& fx) {
             units_ = code.Value;
             break;
         case G91Handling::Call:
+            // M98 H calls a sequence number of this program: its blocks, written for where
+            // they stand, would run in the caller's modes.
+            if (code.Letter == u'M' && code.Value == 98.0 && block.Letters().Has(u'H')) return MessageCode::LocalJump;
             fx.Literal = fx.ForgetAfter = fx.ModeLost = fx.OffsetsMayChange = fx.SkipForbids = fx.CallsMacro = true;
             fx.WordsArePositions = false;  // a macro's letters are its arguments
             break;
@@ -156,6 +159,9 @@ MessageCode G91Rules::ReadCodes(const ParsedBlock& block, Effects& fx) {
             cycleActive_ = true;
             break;
         case G91Handling::ProgramEnd:
+            // M99 P in the main program jumps back to a sequence number: the blocks from there
+            // on were written for the modes in force where they stand.
+            if (code.Value == 99.0 && block.Letters().Has(u'P')) return MessageCode::LocalJump;
             fx.Literal = fx.Ends = fx.SkipForbids = true;
             break;
         }

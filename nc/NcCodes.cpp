@@ -106,6 +106,7 @@ constexpr NcCode Codes[] = {
     {u'M', 49, Any, G::None, K::Other, C::Rewrite, R::None},  // and off
     {u'M', 88, Any, G::None, K::Coolant, C::Rewrite, R::None},
     {u'M', 89, Any, G::None, K::Coolant, C::Rewrite, R::None},
+    {u'M', 97, Any, G::None, K::Call, C::Refuse, R::LocalJump},  // a call of a sequence number of the program
     {u'M', 98, Any, G::None, K::Call, C::Call, R::None},
     {u'M', 99, Any, G::None, K::ProgramEnd, C::ProgramEnd, R::None},
     {u'M', 198, Any, G::None, K::Call, C::Call, R::None},

@@ -15,6 +15,8 @@ std::u16string ReasonText(const Message& m) {
         return u"極座標・座標回転・スケーリング・ミラー・工具先端点制御 (G16, G68, G51, G51.1, G43.4, G43.5) は変換できません";
     case MessageCode::ModalMacroCall:
         return u"モーダルなマクロ呼び出し (G66) は移動ブロックの値を引数として渡すため、G91 では引数が変わります";
+    case MessageCode::LocalJump:
+        return u"同じプログラムのシーケンス番号への呼び出し・ジャンプ (M97, M98 H, M99 P) では、飛び先のブロックが変換したときと別のモードと位置で実行されます";
     case MessageCode::Threading: return u"ねじ切り (G33) の送りは主軸の回転に同期し、変換できません";
     case MessageCode::FeedMode: return u"逆時間送り・毎回転送り (G93, G95) は変換できません";
     case MessageCode::LatheProgram:

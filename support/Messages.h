@@ -43,6 +43,7 @@ enum class MessageCode : std::uint8_t {
     // Reasons a line is refused (the Reason of LineRefused).
     Transformation,
     ModalMacroCall,
+    LocalJump,
     Threading,
     FeedMode,
     LatheProgram,

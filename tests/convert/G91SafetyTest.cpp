@@ -53,6 +53,10 @@ TEST(G91SafetyTest, ConstructsG91CannotKeepAreRefusedWithTheirLine) {
         {"tool_centre_point", After({"G43.4 H1"}), "工具先端点制御"},
         {"modal_macro_call", After({"G66 P9010 A1."}), "モーダルなマクロ呼び出し"},
         {"threading", After({"G33 Z-10. F1.5"}), "ねじ切り"},
+        // The blocks jumped to were written for the modes where they stand.
+        {"local_sub_program_call", After({"M97 P1000"}), "同じプログラムのシーケンス番号"},
+        {"sequence_call", After({"M98 H1000"}), "同じプログラムのシーケンス番号"},
+        {"jump_back_to_a_sequence", After({"N20 X10.", "M99 P20"}), "同じプログラムのシーケンス番号"},
         {"inverse_time_feed", After({"G93 G1 X10. F2."}), "逆時間送り"},
         {"feed_per_revolution_before_the_start", {"G21 G90 G95", "G0 X0 Y0 Z5."}, "1 行目 'G21 G90 G95'"},
         {"fourth_axis", After({"X10. A90."}), "X, Y, Z 以外の軸"},
