@@ -112,18 +112,8 @@ int main(int argc, char** argv) {
             return Converted;
         } else if (arg == "--quiet" || arg == "-q") {
             quiet = true;
-        } else if (arg == "--tool-change-keeps-mode") {
-            profile.ToolChangeKeepsMode = true;
-        } else if (arg == "--no-absolute-start") {
-            profile.StartsAbsolute = false;
-        } else if (arg == "--least-increment-input") {
-            profile.LeastIncrementInput = true;
-        } else if (arg == "--rotary-linear") {
-            profile.RotaryAxesLinear = true;
-        } else if (arg == "--t-calls-macro") {
-            profile.ToolWordCallsMacro = true;
-        } else if (arg == "--incremental-start") {
-            profile.IncrementalStart = true;
+        } else if (ApplyProfileOption(arg, profile)) {
+            // a machine profile setting
         } else if (arg == "-o" || arg == "--encoding" || arg == "--decimals") {
             if (i + 1 >= argc) return UsageFailure(("option " + arg + " needs an argument").c_str());
             const std::string value = argv[++i];

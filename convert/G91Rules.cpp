@@ -12,19 +12,12 @@ bool AnyOf(const AxisFlags& axes) {
     return false;
 }
 
-// U and W are a lathe's incremental X and Z; G96 is constant surface speed and G50 S a
-// spindle limit on a lathe; a four-digit T selects a lathe's tool and offset. On a lathe G90
+// The words of a lathe program: U and W, a lathe's incremental X and Z, and a four-digit T,
+// a lathe's tool and offset. (Its codes are the code table's and ReadCodes'.) On a lathe G90
 // is a turning cycle: nothing of the conversion applies.
-bool LooksLikeLathe(const ParsedBlock& block, bool wordsArePositions) {
+bool HasLatheWords(const ParsedBlock& block, bool wordsArePositions) {
     const LetterIndex& letters = block.Letters();
     if (wordsArePositions && (letters.Has(u'U') || letters.Has(u'W'))) return true;
-    for (std::size_t k = 0; k < block.GCodeCount(); ++k) {
-        const double v = block.Codes()[k].Value;
-        // LinuxCNC's G7 and G8 are a lathe's diameter and radius modes (a mill's G08 P1 is
-        // look-ahead).
-        if (v == 96.0 || (v == 50.0 && letters.Has(u'S')) || v == 7.0 || (v == 8.0 && !letters.Has(u'P')))
-            return true;
-    }
     if (letters.Has(u'T')) {
         const std::u16string_view tool = NumberTextAt(block.Code(), letters.Find(u'T'));
         std::size_t digits = 0;
@@ -34,21 +27,11 @@ bool LooksLikeLathe(const ParsedBlock& block, bool wordsArePositions) {
     return false;
 }
 
-// The distance mode the block commands itself, if it does.
-DistanceMode StatedMode(const ParsedBlock& block) {
-    DistanceMode stated = DistanceMode::Unknown;
-    for (std::size_t k = 0; k < block.GCodeCount(); ++k) {
-        const double v = block.Codes()[k].Value;
-        if (v == 90.0) stated = DistanceMode::Absolute;
-        if (v == 91.0) stated = DistanceMode::Incremental;
-    }
-    return stated;
-}
-
 }  // namespace
 
 // What a block does to the state the rules follow, read from its codes.
 struct G91Rules::Effects {
+    DistanceMode Stated = DistanceMode::Unknown;  // the distance mode the block commands itself
     bool Literal = false;           // copied as written, in the source's distance mode
     bool WordsArePositions = true;  // its X, Y and Z words say where the axes end
     bool ForgetBefore = false;      // every position changes before its words count
@@ -96,7 +79,14 @@ MessageCode G91Rules::ReadCodes(const ParsedBlock& block, Effects& fx) {
         }
         switch (code.Row->InG91) {
         case G91Handling::Rewrite:
+            if (code.Row->Kind == CodeKind::Distance)
+                fx.Stated = code.Value == 91.0 ? DistanceMode::Incremental : DistanceMode::Absolute;
             if (code.Row->Kind == CodeKind::Distance || code.Row->Kind == CodeKind::Plane) fx.SkipForbids = true;
+            // G50 S is a lathe's spindle limit (a mill's G50 cancels scaling); G8 without P is
+            // LinuxCNC's lathe radius mode (a mill's G08 P1 is look-ahead).
+            if (code.Letter == u'G' && ((code.Value == 50.0 && block.Letters().Has(u'S')) ||
+                                        (code.Value == 8.0 && !block.Letters().Has(u'P'))))
+                return MessageCode::LatheProgram;
             if (code.Row->Kind == CodeKind::CycleCancel) {
                 fx.SkipForbids = true;
                 cycleActive_ = false;
@@ -200,7 +190,7 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
 
     // A macro call's letters are its arguments, and a setting's are offsets: only where the
     // words are positions are they axes.
-    if (LooksLikeLathe(block, fx.WordsArePositions)) {
+    if (HasLatheWords(block, fx.WordsArePositions)) {
         d.Refusal = MessageCode::LatheProgram;
         return d;
     }
@@ -231,7 +221,7 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
         }
     }
 
-    const DistanceMode stated = StatedMode(block);
+    const DistanceMode stated = fx.Stated;
     const DistanceMode sourceBefore = source_;
     if (stated != DistanceMode::Unknown) {
         source_ = stated;

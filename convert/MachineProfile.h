@@ -3,6 +3,8 @@
 // the program itself. Every setting in one place: the window keeps them in its settings, the
 // command line takes them as options, and the README says what each means.
 
+#include <string_view>
+
 struct MachineProfile {
     // The control runs a program that commands neither G90 nor G91 before its first move in
     // G90 (a Fanuc control at power-on, LinuxCNC after M2/M30). When false, such a program is
@@ -32,3 +34,29 @@ struct MachineProfile {
     // control.
     bool LeastIncrementInput = false;
 };
+
+// Each setting once: its key in the window's settings (read with the default above), and the
+// command-line option that gives it the value other than its default.
+struct ProfileSetting {
+    const char* Key;
+    const char* Option;
+    bool MachineProfile::*Field;
+};
+inline constexpr ProfileSetting ProfileSettings[] = {
+    {"StartsAbsolute", "--no-absolute-start", &MachineProfile::StartsAbsolute},
+    {"ToolChangeKeepsMode", "--tool-change-keeps-mode", &MachineProfile::ToolChangeKeepsMode},
+    {"ToolWordCallsMacro", "--t-calls-macro", &MachineProfile::ToolWordCallsMacro},
+    {"IncrementalStart", "--incremental-start", &MachineProfile::IncrementalStart},
+    {"RotaryAxesLinear", "--rotary-linear", &MachineProfile::RotaryAxesLinear},
+    {"LeastIncrementInput", "--least-increment-input", &MachineProfile::LeastIncrementInput},
+};
+
+// Applies option to profile if it is one of the settings' options.
+inline bool ApplyProfileOption(std::string_view option, MachineProfile& profile) {
+    for (const ProfileSetting& setting : ProfileSettings) {
+        if (option != setting.Option) continue;
+        profile.*setting.Field = !(MachineProfile{}.*setting.Field);
+        return true;
+    }
+    return false;
+}

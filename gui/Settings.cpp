@@ -15,14 +15,8 @@ QSettings PelorinSettings() {
 MachineProfile MachineProfileSetting() {
     const QSettings settings = PelorinSettings();
     MachineProfile profile;
-    profile.StartsAbsolute = settings.value(QStringLiteral("StartsAbsolute"), profile.StartsAbsolute).toBool();
-    profile.ToolChangeKeepsMode =
-        settings.value(QStringLiteral("ToolChangeKeepsMode"), profile.ToolChangeKeepsMode).toBool();
-    profile.ToolWordCallsMacro = settings.value(QStringLiteral("ToolWordCallsMacro"), profile.ToolWordCallsMacro).toBool();
-    profile.IncrementalStart = settings.value(QStringLiteral("IncrementalStart"), profile.IncrementalStart).toBool();
-    profile.RotaryAxesLinear = settings.value(QStringLiteral("RotaryAxesLinear"), profile.RotaryAxesLinear).toBool();
-    profile.LeastIncrementInput =
-        settings.value(QStringLiteral("LeastIncrementInput"), profile.LeastIncrementInput).toBool();
+    for (const ProfileSetting& setting : ProfileSettings)
+        profile.*setting.Field = settings.value(QLatin1String(setting.Key), profile.*setting.Field).toBool();
     return profile;
 }
 

@@ -8,7 +8,5 @@
 
 // The user's home folder unless "DefaultFolder" is set.
 QString DefaultFolder();
-// "StartsAbsolute" (default true), "ToolChangeKeepsMode", "ToolWordCallsMacro",
-// "IncrementalStart", "RotaryAxesLinear" and "LeastIncrementInput" (default false), read
-// when a run starts.
+// The keys of ProfileSettings, read when a run starts.
 MachineProfile MachineProfileSetting();

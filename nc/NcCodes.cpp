@@ -18,6 +18,7 @@ constexpr NcCode Codes[] = {
     {u'G', 2, Any, G::Motion, K::Motion, C::Rewrite, R::None},
     {u'G', 3, Any, G::Motion, K::Motion, C::Rewrite, R::None},
     {u'G', 4, Any, G::NonModal, K::Dwell, C::Rewrite, R::None},
+    {u'G', 7, Any, G::None, K::Other, C::Refuse, R::LatheProgram},  // LinuxCNC's lathe diameter mode
     {u'G', 8, Any, G::None, K::PathControl, C::Rewrite, R::None},
     {u'G', 10, Any, G::None, K::CoordinateSetting, C::CoordinateSetting, R::None},
     {u'G', 15, Any, G::None, K::Transform, C::Rewrite, R::None},
@@ -82,7 +83,7 @@ constexpr NcCode Codes[] = {
     {u'G', 93, Any, G::None, K::FeedMode, C::Refuse, R::FeedMode},
     {u'G', 94, Any, G::None, K::FeedMode, C::Rewrite, R::None},
     {u'G', 95, Any, G::None, K::FeedMode, C::Refuse, R::FeedMode},
-    {u'G', 96, Any, G::None, K::Spindle, C::Rewrite, R::None},
+    {u'G', 96, Any, G::None, K::Spindle, C::Refuse, R::LatheProgram},  // a lathe's constant surface speed
     {u'G', 97, Any, G::None, K::Spindle, C::Rewrite, R::None},
     {u'G', 98, Any, G::ReturnLevel, K::ReturnLevel, C::Rewrite, R::None},
     {u'G', 99, Any, G::ReturnLevel, K::ReturnLevel, C::Rewrite, R::None},

@@ -197,18 +197,12 @@ TEST(G91SafetyTest, ProgramsThatKeepTheirMeaningStillConvert) {
 // What the machine does that the program cannot say: each setting against its default, on a
 // program whose conversion it changes.
 TEST(G91SafetyTest, TheMachineProfileDecidesWhatTheProgramCannotSay) {
-    MachineProfile keepsMode;
-    keepsMode.ToolChangeKeepsMode = true;
-    MachineProfile mayStartIncremental;
-    mayStartIncremental.StartsAbsolute = false;
-    MachineProfile toolWordCalls;
-    toolWordCalls.ToolWordCallsMacro = true;
-    MachineProfile incrementalStart;
-    incrementalStart.IncrementalStart = true;
-    MachineProfile rotaryLinear;
-    rotaryLinear.RotaryAxesLinear = true;
-    MachineProfile leastIncrement;
-    leastIncrement.LeastIncrementInput = true;
+    const MachineProfile keepsMode{.ToolChangeKeepsMode = true};
+    const MachineProfile mayStartIncremental{.StartsAbsolute = false};
+    const MachineProfile toolWordCalls{.ToolWordCallsMacro = true};
+    const MachineProfile incrementalStart{.IncrementalStart = true};
+    const MachineProfile rotaryLinear{.RotaryAxesLinear = true};
+    const MachineProfile leastIncrement{.LeastIncrementInput = true};
     const std::vector<std::string> rotary = {"G90 G0 X0 Y0 Z5. A0.", "G1 X10. A90.", "(SPIN) A-45.", "G91 A10.",
                                              "G90 A370.", "G28 A0.", "A5.", "A6."};
     const std::vector<std::string> toolChange = After({"X10.", "T2 M06", "G0 X20. Y5.", "G43 H2 Z20.", "G1 Z-2."});
