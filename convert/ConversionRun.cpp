@@ -197,6 +197,9 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
     LineState state;
     state.Number = currentLine_;
     state.Position = {model_.GetX(0), model_.GetY(0), model_.GetZ(0)};
+    state.Plane = TruncateToInt(model_.PlaneGroup.Get(h));
+    if (model_.Cycles.LastBlockDrilled()) state.Hole = &model_.Cycles.LastHole();
+    state.Ahead = &ahead_;
     const LineDecision decision = rules_.Decide(block, state);
     if (decision.Refusal == MessageCode::IncrementalBeforeAbsolute) {
         Refuse(MessageOf(decision.Refusal));
@@ -245,9 +248,17 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
             }
             increments[a] = Units()[a] - PreviousUnits()[a];
         }
-        if (rewrites || decision.G90BecomesG91)
-            converted_.Convert(line, block, decision, increments, decimals_);
-        else
+        CycleWordUnits cycleWords;
+        if ((decision.CycleZ || decision.CycleR) && !CycleWords(*state.Hole, cycleWords)) {
+            RefuseLine(line, MessageCode::PositionOutOfRange, 0);
+            return LineOutcome::Refused;
+        }
+        if (rewrites || decision.G90BecomesG91) {
+            if (!converted_.Convert(line, block, decision, increments, decimals_, cycleWords)) {
+                RefuseLine(line, MessageCode::CycleSeriesMisread, 0);
+                return LineOutcome::Refused;
+            }
+        } else
             converted_.Keep(line, decision.ModeLineBefore);
         KeepUnits();
     } else {
@@ -280,6 +291,35 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
     view_.LineLogged(text);
     check_->Add(text, source, converted_.AsWritten() && TruncateToInt(model_.DistanceGroup.Get(h)) == 91);
     return LineOutcome::Logged;
+}
+
+// In G91 a hole's R is the distance from the initial level to the R plane and its Z the
+// distance from the R plane to the bottom; each level is rounded as positions are, so that the
+// output's levels are the rounded source levels.
+bool ConversionRun::CycleWords(const CycleHole& hole, CycleWordUnits& words) const {
+    std::int64_t initial = 0, r = 0, bottom = 0;
+    if (!RoundToUnits(hole.Initial, decimals_, initial) || !RoundToUnits(hole.R, decimals_, r) ||
+        !RoundToUnits(hole.Bottom, decimals_, bottom))
+        return false;
+    words.Z = bottom - r;
+    words.R = r - initial;
+    return true;
+}
+
+void ConversionRun::SourceAhead::Rewind() {
+    next_ = static_cast<std::size_t>(run_.currentLine_);
+    if (run_.profile_.LeastIncrementInput) words_ = run_.leastIncrementWords_.Continued();
+}
+
+bool ConversionRun::SourceAhead::Next(std::u16string_view& line) {
+    if (next_ >= run_.source_.Count()) return false;
+    line = run_.source_.Line(next_++, buffer_);
+    if (!run_.profile_.LeastIncrementInput) return true;
+    // A line the pre-pass cannot read is refused when the run comes to it.
+    std::u16string_view written;
+    if (words_.Write(line, written) != MessageCode::None) return false;
+    line = written;
+    return true;
 }
 
 // Where the rotary axes the block names stand after it, in units: the word in G90, the

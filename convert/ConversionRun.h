@@ -81,6 +81,23 @@ private:
     void RefuseLine(std::u16string_view line, MessageCode reason, std::int32_t reasonLine);
     bool OutputAgrees();
     void Finish();
+    // The hole's Z and R as a series in G91 writes them. False where a level does not fit.
+    bool CycleWords(const CycleHole& hole, CycleWordUnits& words) const;
+
+    // The source lines after the current one, as the run reads them, for the rules to read a
+    // cycle series ahead.
+    class SourceAhead final : public LinesAhead {
+    public:
+        explicit SourceAhead(ConversionRun& run) : run_(run) {}
+        void Rewind() override;
+        bool Next(std::u16string_view& line) override;
+
+    private:
+        ConversionRun& run_;
+        std::size_t next_ = 0;
+        LeastIncrementWords words_;
+        std::u16string buffer_;
+    };
 
     RunView& view_;
     qNcGeometry model_;
@@ -127,4 +144,5 @@ private:
     // The source line, kept to reuse its storage, and the line being written.
     std::u16string line_;
     ConvertedLine converted_;
+    SourceAhead ahead_{*this};
 };

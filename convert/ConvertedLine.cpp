@@ -10,8 +10,8 @@ const CommentDelimiters Parentheses{u"(", u")", u"", u""};
 
 }  // namespace
 
-void ConvertedLine::Convert(std::u16string_view line, const ParsedBlock& block, const LineDecision& decision,
-                            const AxisIncrements& increments, int decimals) {
+bool ConvertedLine::Convert(std::u16string_view line, const ParsedBlock& block, const LineDecision& decision,
+                            const AxisIncrements& increments, int decimals, CycleWordUnits cycle) {
     line_ = line;
     decimals_ = decimals;
     asWritten_ = false;
@@ -35,12 +35,17 @@ void ConvertedLine::Convert(std::u16string_view line, const ParsedBlock& block, 
             Text();
             ReplaceG90(block);
         }
+        if (decision.CycleZ || decision.CycleR) {
+            Text();
+            if (!WriteCycleWords(block, decision, cycle)) return false;
+            incrementsOnly_ = false;
+        }
         if (decision.ModeLineBefore != DistanceMode::Unknown) {
             Text();
             PutModeLineBefore(decision.ModeLineBefore);
             incrementsOnly_ = false;
         }
-        return;
+        return true;
     }
     incrementsOnly_ = false;
     textMade_ = true;
@@ -48,7 +53,35 @@ void ConvertedLine::Convert(std::u16string_view line, const ParsedBlock& block, 
     for (std::size_t a = 0; a < AxisCount; ++a)
         if (decision.Rewrite[a]) ReplaceWord(a, block, increments[a]);
     if (decision.G90BecomesG91) ReplaceG90(block);
+    if ((decision.CycleZ || decision.CycleR) && !WriteCycleWords(block, decision, cycle)) return false;
     PutModeLineBefore(decision.ModeLineBefore);
+    return true;
+}
+
+// A hole's Z and R in G91: each in place of the word as written; one the line lacks follows
+// the other.
+bool ConvertedLine::WriteCycleWords(const ParsedBlock& block, const LineDecision& decision, CycleWordUnits cycle) {
+    const char16_t letters[2] = {u'Z', u'R'};
+    const bool wanted[2] = {decision.CycleZ, decision.CycleR};
+    const std::int64_t units[2] = {cycle.Z, cycle.R};
+    bool named[2];
+    for (std::size_t k = 0; k < 2; ++k) named[k] = HasNumberAt(block.Code(), block.Letters().Find(letters[k]));
+    const bool blanks = block.Code().find(u' ') != std::u16string_view::npos;
+    for (std::size_t k = 0; k < 2; ++k) {
+        if (!wanted[k] || !named[k]) continue;
+        word_.assign(1, letters[k]);
+        word_.append(NumberTextAt(block.Code(), block.Letters().Find(letters[k])));
+        replacement_.assign(1, letters[k]);
+        AppendUnitsText(replacement_, units[k], decimals_);
+        const std::size_t other = 1 - k;
+        if (wanted[other] && !named[other]) {
+            if (blanks) replacement_.push_back(u' ');
+            replacement_.push_back(letters[other]);
+            AppendUnitsText(replacement_, units[other], decimals_);
+        }
+        Replace(word_, replacement_, block);
+    }
+    return (!wanted[0] || named[0] || named[1]) && (!wanted[1] || named[1] || named[0]);
 }
 
 // The word of the axis as written becomes its increment.

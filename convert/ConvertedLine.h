@@ -16,13 +16,19 @@
 
 // The increments of a line's axis words (AxisLetters), in units of the last decimal.
 using AxisIncrements = std::array<std::int64_t, AxisCount>;
+// A hole's Z and R in G91 (LineDecision::CycleZ, CycleR), in units of the last decimal.
+struct CycleWordUnits {
+    std::int64_t Z = 0;
+    std::int64_t R = 0;
+};
 
 class ConvertedLine {
 public:
     // The line converted; increments in units of the last of decimals places. The line's
     // text must hold until the next line.
-    void Convert(std::u16string_view line, const ParsedBlock& block, const LineDecision& decision,
-                 const AxisIncrements& increments, int decimals);
+    // False where a hole's Z and R cannot be written (the line names neither).
+    bool Convert(std::u16string_view line, const ParsedBlock& block, const LineDecision& decision,
+                 const AxisIncrements& increments, int decimals, CycleWordUnits cycle = {});
     // The line as written, after a line of the mode given (Unknown: none).
     void Keep(std::u16string_view line, DistanceMode modeLineBefore = DistanceMode::Unknown);
     // The line "G91" after the line that switches the program over.
@@ -40,6 +46,7 @@ private:
     void Replace(std::u16string_view part, std::u16string_view replacement, const ParsedBlock& block);
     void ReplaceG90(const ParsedBlock& block);
     void ReplaceWord(std::size_t axis, const ParsedBlock& block, std::int64_t increment);
+    bool WriteCycleWords(const ParsedBlock& block, const LineDecision& decision, CycleWordUnits cycle);
     void PutModeLineBefore(DistanceMode mode);
 
     std::u16string_view line_;

@@ -92,6 +92,7 @@ MessageCode G91Rules::ReadCodes(const ParsedBlock& block, Effects& fx) {
                 cycleActive_ = false;
             }
             if (code.Row->Kind == CodeKind::Motion) cycleActive_ = false;
+            if (code.Row->Kind == CodeKind::ReturnLevel) retract_ = static_cast<std::int32_t>(code.Value);
             break;
         case G91Handling::Refuse:
             return code.Row->Reason;
@@ -246,6 +247,13 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
         d.Refusal = MessageCode::OtherAxis;
         return d;
     }
+    const bool seriesWasIncremental = seriesIncremental_;
+    if (cycleActive_ || cycleBefore) {
+        d.Refusal = DecideCycle(block, state, cycleBefore, fx);
+        if (d.Refusal != MessageCode::None) return d;
+    }
+    // A hole of a series written in G91: its Z is no position, its X and Y are increments.
+    const bool seriesHole = seriesIncremental_ && state.Hole;
 
     // A block the operator's switch may skip: copied, and the axes it names are unknown after
     // it whether or not it ran. What would change how later blocks are read is refused.
@@ -280,7 +288,7 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
     if (switchedOver_ && !fx.Literal && source_ != DistanceMode::Unknown) {
         rewrite = namesAxis;
         for (std::size_t a = 0; a < AxisCount; ++a)
-            if (named[a] && !known_[a]) rewrite = false;
+            if (named[a] && !known_[a] && !(seriesHole && a == Z)) rewrite = false;
         // A block that only names the mode: in G91 output its G90 is written G91.
         if (!namesAxis && stated == DistanceMode::Absolute && output_ == DistanceMode::Incremental) rewrite = true;
     }
@@ -305,6 +313,21 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
                 return d;
             }
         }
+        if (seriesHole) {
+            d.Rewrite[Z] = false;
+            const CycleHole& hole = *state.Hole;
+            // Z in G91 counts from the R plane: a new R alone would move the bottom.
+            const bool changed = !seriesHole_ || hole.R != seriesR_ || hole.Bottom != seriesBottom_;
+            d.CycleZ = changed || named[Z];
+            d.CycleR = changed || letters.Has(u'R');
+            if ((d.CycleZ && block.BlankInside(u'Z')) || (d.CycleR && block.BlankInside(u'R'))) {
+                d.Refusal = MessageCode::UnreadableAxis;
+                return d;
+            }
+            seriesHole_ = true;
+            seriesR_ = hole.R;
+            seriesBottom_ = hole.Bottom;
+        }
         d.G90BecomesG91 = stated == DistanceMode::Absolute;
         if (d.G90BecomesG91 && block.BlankInside(u'G')) {
             d.Refusal = MessageCode::BlankInsideWord;
@@ -328,7 +351,10 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
         return d;
     }
 
-    Follow(block, fx, named, state.Number);
+    Follow(fx, named, state);
+    // A series written in G91 ends: the R and Z the control keeps for the next cycle are the
+    // output's increments, not the source's levels.
+    if (seriesWasIncremental && !seriesIncremental_) storedRDiffers_ = storedZDiffers_ = true;
 
     // The first switch to incremental: once every axis has a known position.
     if (!switchedOver_ && !ended_ && source_ == DistanceMode::Absolute && known_[0] && known_[1] && known_[2]) {
@@ -344,8 +370,47 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
     return d;
 }
 
+MessageCode G91Rules::DecideCycle(const ParsedBlock& block, const LineState& state, bool cycleBefore, Effects& fx) {
+    if (!cycleActive_) {
+        seriesIncremental_ = false;  // G80 or a motion code ends the series
+        return MessageCode::None;
+    }
+    const bool namesR = HasNumberAt(block.Code(), block.Letters().Find(u'R'));
+    const bool namesZ = HasNumberAt(block.Code(), block.Letters().Find(u'Z'));
+    if (!cycleBefore) {
+        // A series begins: read ahead whether all of it can be written in G91.
+        seriesIncremental_ = seriesHole_ = seriesRGiven_ = seriesZGiven_ = false;
+        seriesInitialKnown_ = known_[Z];
+        for (const BlockCode& code : block.Codes())
+            if (code.Row && code.Row->Kind == CodeKind::Cycle) cycleCode_ = code.Value;
+        if (switchedOver_ && source_ == DistanceMode::Absolute && known_[0] && known_[1] && known_[Z] && state.Hole &&
+            state.Ahead) {
+            const SeriesStart start{state.Hole->Initial, retract_, state.Plane};
+            seriesIncremental_ = ReadSeries(block, start, profile_, *state.Ahead) == SeriesForm::Incremental;
+        }
+    } else if (seriesIncremental_ && SeriesBlockProblem(block, cycleCode_) != SeriesForm::Incremental) {
+        // The series was read ahead as one that G91 writes: a block that reads otherwise now
+        // means the two readings differ.
+        return MessageCode::CycleSeriesMisread;
+    }
+    seriesRGiven_ = seriesRGiven_ || namesR;
+    seriesZGiven_ = seriesZGiven_ || namesZ;
+    if (seriesIncremental_) {
+        fx.Literal = false;
+        return MessageCode::None;
+    }
+    // Copied as written: a hole that relies on an R or a Z stored from a series written in
+    // G91 would read the output's increments as the source's levels.
+    if (state.Hole && ((storedRDiffers_ && !namesR) || (storedZDiffers_ && !namesZ)))
+        return MessageCode::CycleDataFromConvertedSeries;
+    if (namesR) storedRDiffers_ = false;
+    if (namesZ) storedZDiffers_ = false;
+    return MessageCode::None;
+}
+
 // Where each axis stands after the block, and the modes.
-void G91Rules::Follow(const ParsedBlock& block, const Effects& fx, const AxisFlags& named, std::int32_t line) {
+void G91Rules::Follow(const Effects& fx, const AxisFlags& named, const LineState& state) {
+    const std::int32_t line = state.Number;
     if (fx.ForgetBefore) known_ = {};
     if (fx.WordsArePositions) {
         for (std::size_t a = 0; a < AxisCount; ++a) {
@@ -363,15 +428,22 @@ void G91Rules::Follow(const ParsedBlock& block, const Effects& fx, const AxisFla
     }
     // A new length offset moves the program's Z: only a Z given in G90 says where it is.
     if (fx.LengthOffset && !(named[Z] && source_ == DistanceMode::Absolute)) known_[Z] = false;
-    if (fx.Cycle) {
-        // The tool ends at its R or initial level, not at Z; an incremental hole or one
-        // repeated (L, K) ends where repeats take it.
+    if (fx.Cycle && state.Hole) {
+        // The tool ends at the R plane (G99) or at the initial level (G98), which LinuxCNC
+        // and the Fanuc family agree on only where the initial level is not below the R
+        // plane. An incremental hole, copied as the source wrote it, ends where its repeats
+        // take it from where nobody may know.
+        const CycleHole& hole = *state.Hole;
+        known_[Z] = source_ == DistanceMode::Absolute && retract_ != 0 && seriesInitialKnown_ && seriesRGiven_ &&
+                    seriesZGiven_ && hole.Initial >= hole.R;
+        if (source_ != DistanceMode::Absolute) known_[0] = known_[1] = false;
+    } else if (fx.Cycle && named[Z]) {
         known_[Z] = false;
-        const LetterIndex& letters = block.Letters();
-        if (source_ != DistanceMode::Absolute || letters.Has(u'L') || letters.Has(u'K')) known_[0] = known_[1] = false;
     }
     if (fx.ForgetAfter) known_ = {};
     if (fx.OffsetsMayChange) offsetIntact_ = false;
+    // A builder's macro may leave the return level as it likes.
+    if (fx.CallsMacro) retract_ = 0;
     if (fx.ModeLost) {
         source_ = output_ = DistanceMode::Unknown;
         modeLostLine_ = line;

@@ -10,7 +10,9 @@
 #include <array>
 #include <cstdint>
 
+#include "CycleSeries.h"
 #include "MachineProfile.h"
+#include "NcCycle.h"
 #include "Messages.h"
 #include "ParsedBlock.h"
 
@@ -29,6 +31,9 @@ using AxisFlags = std::array<bool, AxisCount>;
 struct LineState {
     std::int32_t Number = 0;           // 1-based line of the source
     std::array<double, 3> Position{};  // the absolute X, Y, Z after the line, as the block model has it
+    std::int32_t Plane = 17;           // the plane in force after the line
+    const CycleHole* Hole = nullptr;   // the hole the line drills, as the block model has it
+    LinesAhead* Ahead = nullptr;       // the lines after it, for a cycle series that begins
 };
 
 struct LineDecision {
@@ -42,6 +47,11 @@ struct LineDecision {
     bool G90BecomesG91 = false;
     // A line of its own before the line: "G90" or "G91" (Unknown: none).
     DistanceMode ModeLineBefore = DistanceMode::Unknown;
+    // A hole of a cycle series written in G91: its Z (the bottom from the R plane) and its R
+    // (the R plane from the initial level) are written, in place of the words as written or
+    // added where the line has none.
+    bool CycleZ = false;
+    bool CycleR = false;
     // The first switch to incremental: the line stays as written, and a line "G91" follows it.
     bool SwitchOver = false;
     // After the end of the main program: the line is copied as written and not followed.
@@ -81,7 +91,11 @@ private:
     struct Effects;
     // Reads what the block's codes do; a refusal when one of them cannot be converted.
     MessageCode ReadCodes(const ParsedBlock& block, Effects& effects);
-    void Follow(const ParsedBlock& block, const Effects& effects, const AxisFlags& named, std::int32_t line);
+    void Follow(const Effects& effects, const AxisFlags& named, const LineState& state);
+    // A cycle block: whether it starts a series written in G91, and how a hole of such a
+    // series is written; a refusal where a hole copied as written would read R or Z stored
+    // from one written in G91.
+    MessageCode DecideCycle(const ParsedBlock& block, const LineState& state, bool cycleBefore, Effects& effects);
 
     MachineProfile profile_;
     DistanceMode source_ = DistanceMode::Absolute;
@@ -98,6 +112,20 @@ private:
     bool offsetIntact_ = true;
     double units_ = 0.0;  // 20 or 21 once stated
     bool cycleActive_ = false;
+    std::int32_t retract_ = 0;  // 98 or 99 as stated since the last tool change or call; 0: neither
+    // The cycle series in force is written in G91; the R plane and bottom of its last hole.
+    bool seriesIncremental_ = false;
+    double cycleCode_ = 0.0;
+    bool seriesInitialKnown_ = false;  // the initial level is a known position
+    bool seriesRGiven_ = false;
+    bool seriesZGiven_ = false;
+    bool seriesHole_ = false;
+    double seriesR_ = 0.0;
+    double seriesBottom_ = 0.0;
+    // The R and Z the control stores for the next cycle differ between source and output,
+    // since a series was written in G91 and nothing stated them again as written.
+    bool storedRDiffers_ = false;
+    bool storedZDiffers_ = false;
     // The line after which the distance mode became unknown, and whether a stretch copied for
     // it was warned about: once a program, as the setting that converts it is one for all.
     std::int32_t modeLostLine_ = 0;

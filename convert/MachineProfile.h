@@ -33,6 +33,10 @@ struct MachineProfile {
     // written with their point before the line is read, so the output reads the same on any
     // control.
     bool LeastIncrementInput = false;
+    // The control measures the R of a canned cycle in G91 from where the tool stands, not
+    // from the initial level (LinuxCNC before its interpreter kept the initial level): after
+    // a hole under G99 the next R would count from the R plane. Such series stay in G90.
+    bool CycleRFromCurrentZ = false;
 };
 
 // Each setting once: its key in the window's settings (read with the default above), and the
@@ -49,6 +53,7 @@ inline constexpr ProfileSetting ProfileSettings[] = {
     {"IncrementalStart", "--incremental-start", &MachineProfile::IncrementalStart},
     {"RotaryAxesLinear", "--rotary-linear", &MachineProfile::RotaryAxesLinear},
     {"LeastIncrementInput", "--least-increment-input", &MachineProfile::LeastIncrementInput},
+    {"CycleRFromCurrentZ", "--cycle-r-from-current-z", &MachineProfile::CycleRFromCurrentZ},
 };
 
 // Applies option to profile if it is one of the settings' options.

@@ -152,6 +152,10 @@ void OutputReader::Interpret(const Word* words, std::size_t count, bool sourceCo
     bool forgetAll = false, lengthOffset = false, repeats = false, modeLost = false;
     bool hole = false;
     bool pointless = false;
+    bool namesR = false;
+    double r = 0.0;
+    double repeatCount = 1.0;
+    const bool cycleBefore = cycle_;
     std::array<bool, ReadAxisCount> named{};
     ReadPositions value{};
     for (std::size_t k = 0; k < count; ++k) {
@@ -178,6 +182,11 @@ void OutputReader::Interpret(const Word* words, std::size_t count, bool sourceCo
         case u'L':
         case u'K':
             repeats = true;
+            repeatCount = v;
+            break;
+        case u'R':
+            namesR = true;  // a cycle's R plane; an arc's radius otherwise
+            r = v;
             break;
         case u'H':
             lengthOffset = true;  // alone, another length offset where one is in force
@@ -206,6 +215,7 @@ void OutputReader::Interpret(const Word* words, std::size_t count, bool sourceCo
                 workOffset_ = v;
             } else if (v == 73.0 || v == 74.0 || v == 76.0 || (v >= 81.0 && v <= 89.0)) cycle_ = true;
             else if (v == 80.0 || v <= 3.0) cycle_ = false;
+            else if (v == 98.0 || v == 99.0) retract_ = static_cast<int>(v);
             else if (!MovesNothingItself(u'G', v)) forgetAll = true;  // settings, calls, others
             break;
         case u'M':
@@ -231,8 +241,20 @@ void OutputReader::Interpret(const Word* words, std::size_t count, bool sourceCo
     hole = cycle_ && move == Move::Plain && namesAxis;
     // What the block does before it moves, then its move, in the mode it names.
     if (forgetAll) Forget();
+    if (cycle_ && !cycleBefore) {
+        initialKnown_ = known_[2];
+        initial_ = position_[2];
+    }
+    if (cycle_ && namesR) {
+        cycleRGiven_ = true;
+        cycleR_ = r;
+    }
+    if (hole) {
+        Drill(named, value, repeats ? repeatCount : 1.0, sourceCopyInG91);
+        if (fault_ != Fault::None) return;
+    }
     for (std::size_t a = 0; a < ReadAxisCount; ++a) {
-        if (!named[a]) continue;
+        if (!named[a] || hole) continue;
         switch (move) {
         case Move::None:
             break;
@@ -246,9 +268,9 @@ void OutputReader::Interpret(const Word* words, std::size_t count, bool sourceCo
                 position_[a] = value[a];
             } else if (mode_ == Mode::Unknown) {
                 known_[a] = false;  // a move in a mode nobody knows ends where nobody knows
-            } else if (!known_[a] && (hole || sourceCopyInG91)) {
-                // The conversion copies incremental holes and the source's incremental blocks
-                // as written: they end where the source's do, which nobody knows here either.
+            } else if (!known_[a] && sourceCopyInG91) {
+                // The conversion copies the source's incremental blocks as written: they end
+                // where the source's do, which nobody knows here either.
             } else if (!known_[a]) {
                 fault_ = Fault::UnknownPosition;
                 return;
@@ -260,17 +282,53 @@ void OutputReader::Interpret(const Word* words, std::size_t count, bool sourceCo
     }
     // A reference return that names no axis: where it goes depends on the control.
     if (move == Move::Reference && !namesAxis) Forget();
-    // A canned cycle's hole ends at its R or initial level, not at its Z; repeated, or in G91,
-    // where the repeats take it.
-    if (hole) {
-        known_[2] = false;
-        if (repeats || mode_ != Mode::Absolute) known_[0] = known_[1] = false;
-    }
     // A change of tool length offset moves the program's Z: only a Z in G90 says where it is.
     if (lengthOffset && (mode_ != Mode::Absolute || !named[2])) known_[2] = false;
     // After a tool change or a call the machine may be anywhere, in either mode.
     if (modeLost) {
         Forget();
         mode_ = Mode::Unknown;
+        retract_ = 0;
+    }
+}
+
+// In G90 a hole is at its X and Y, and its R is a level; in G91 each repeat steps X and Y
+// once more, R counts from the initial level and Z from the R plane. The tool waits at the R
+// plane (G99) or at the initial level (G98), which the controls agree on only where that is
+// not below the R plane.
+void OutputReader::Drill(const std::array<bool, ReadAxisCount>& named, const ReadPositions& value, double repeats,
+                         bool sourceCopyInG91) {
+    if (repeats == 0.0) return;  // K0: the cycle's data stored, no hole
+    for (std::size_t a = 0; a < 2; ++a) {
+        if (!named[a]) continue;
+        if (mode_ == Mode::Absolute) {
+            known_[a] = true;
+            position_[a] = value[a];
+        } else if (mode_ == Mode::Unknown) {
+            known_[a] = false;
+        } else if (known_[a]) {
+            position_[a] += value[a] * repeats;
+        } else if (!sourceCopyInG91) {
+            fault_ = Fault::UnknownPosition;
+            return;
+        }
+    }
+    bool planeKnown = false;
+    double plane = 0.0;
+    if (cycleRGiven_ && mode_ == Mode::Absolute) {
+        planeKnown = true;
+        plane = cycleR_;
+    } else if (cycleRGiven_ && mode_ == Mode::Incremental && initialKnown_) {
+        planeKnown = true;
+        plane = initial_ + cycleR_;
+    }
+    known_[2] = false;
+    if (!planeKnown) return;
+    if (retract_ == 99) {
+        known_[2] = true;
+        position_[2] = plane;
+    } else if (retract_ == 98 && initialKnown_ && initial_ >= plane) {
+        known_[2] = true;
+        position_[2] = initial_;
     }
 }

@@ -54,6 +54,9 @@ private:
     void Forget() { known_ = {}; }
     void Interpret(const Word* words, std::size_t count, bool sourceCopyInG91);
     void Skippable(const Word* words, std::size_t count);
+    // A canned cycle's hole: where its repeats leave X and Y, and the level it returns to.
+    void Drill(const std::array<bool, ReadAxisCount>& named, const ReadPositions& value, double repeats,
+               bool sourceCopyInG91);
 
     enum class Mode : std::uint8_t { Absolute, Incremental, Unknown };
 
@@ -63,6 +66,13 @@ private:
     bool insideComment_ = false;
     Mode mode_ = Mode::Absolute;
     bool cycle_ = false;
+    // The cycle's initial level (the Z its series started at), its last R and Z words as
+    // written, and the return level stated (98, 99; 0: not known).
+    bool initialKnown_ = false;
+    double initial_ = 0.0;
+    bool cycleRGiven_ = false;
+    double cycleR_ = 0.0;
+    int retract_ = 0;
     double workOffset_ = 54.0;
     double units_ = 0.0;
     std::array<bool, ReadAxisCount> known_{};

@@ -1,6 +1,7 @@
 // Interpreting one block: comments, the rewrites of blocks that must not be taken
 // literally, the word parse, the absolute position and the statistics.
 
+#include <algorithm>
 #include <cmath>
 #include <numbers>
 
@@ -115,6 +116,7 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
     const std::int32_t motion = TruncateToInt(MotionGroup.Get(MotionGroup.Count() - 1));
     const std::int32_t plane = TruncateToInt(PlaneGroup.Get(PlaneGroup.Count() - 1));
     const std::int32_t distance = TruncateToInt(DistanceGroup.Get(DistanceGroup.Count() - 1));
+    const std::int32_t retract = TruncateToInt(ReturnLevelGroup.Get(ReturnLevelGroup.Count() - 1));
 
     // Tool diameter announced in a comment, "(D=10)" or "(dia = 6.5)"; 0 keeps the last one.
     const double previousDiameter = DiameterList.Get(n - 1);
@@ -132,7 +134,14 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
     const bool namesX = HasNumberAt(line, letters->Find(u'X'));
     const bool namesY = HasNumberAt(line, letters->Find(u'Y'));
     const bool namesZ = HasNumberAt(line, letters->Find(u'Z'));
-    if (distance == 91) {
+    CycleHole hole;
+    const bool drills = Cycles.AddBlock(block_, distance, retract, GetX(n - 1), GetY(n - 1), GetZ(n - 1), hole);
+    if (drills) {
+        // A hole ends where the cycle leaves the tool, not at its Z word.
+        XList.Add(hole.X);
+        YList.Add(hole.Y);
+        ZList.Add(hole.End);
+    } else if (distance == 91) {
         XList.Add(GetX(n - 1) + (namesX ? GetXWord(n) : 0.0));
         YList.Add(GetY(n - 1) + (namesY ? GetYWord(n) : 0.0));
         ZList.Add(GetZ(n - 1) + (namesZ ? GetZWord(n) : 0.0));
@@ -142,7 +151,10 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
         ZList.Add(namesZ ? GetZWord(n) : GetZ(n - 1));
     }
 
-    if (StatisticsOn) AddStatistics(n, motion, plane);
+    if (StatisticsOn) {
+        if (drills) AddHoleStatistics(hole, GetX(n - 1), GetY(n - 1), GetZ(n - 1));
+        else AddStatistics(n, motion, plane);
+    }
 
     // An unbalanced comment is reported while the block after it is added: only then is it
     // sure that the comment did not close.
@@ -220,4 +232,53 @@ void qNcGeometry::AddStatistics(std::int32_t n, std::int32_t motion, std::int32_
         ArcLength += length;
     }
     // Any other motion (G33) has no arc entry and no length.
+}
+
+// A hole block's moves, repeat by repeat: up to the R plane if the tool stands below it, rapid
+// over the hole, rapid down to the R plane, feed to the bottom, back to where the cycle leaves
+// the tool (at the feed for the cycles that feed out: tapping, boring with G85 and G89).
+// Not counted: the pecks of G73 and G83, dwells, and the whole of G76, G87 and G88, whose
+// shifts and manual moves the model does not follow.
+void qNcGeometry::AddHoleStatistics(const CycleHole& hole, double x, double y, double z) {
+    CenterXList.Add(0.0);
+    CenterYList.Add(0.0);
+    CenterZList.Add(0.0);
+    RadiusList.Add(0.0);
+    if (XSeen) {
+        MaxX = std::max(MaxX, hole.X);
+        MinX = std::min(MinX, hole.X);
+    }
+    if (YSeen) {
+        MaxY = std::max(MaxY, hole.Y);
+        MinY = std::min(MinY, hole.Y);
+    }
+    if (ZSeen) {
+        MaxZ = std::max({MaxZ, hole.R, hole.End, z});
+        MinZ = std::min({MinZ, hole.Bottom, hole.End});
+    }
+    if (hole.Code == 76 || hole.Code == 87 || hole.Code == 88) return;
+    const bool feedsOut = hole.Code == 74 || hole.Code == 84 || hole.Code == 85 || hole.Code == 89;
+    const double depth = std::fabs(hole.R - hole.Bottom);
+    const double back = std::fabs(hole.End - hole.Bottom);
+    double rapid = 0.0, feed = 0.0;
+    double hx = hole.Repeats > 0 && hole.StepX == 0.0 && hole.StepY == 0.0 ? hole.X : x;
+    double hy = hole.Repeats > 0 && hole.StepX == 0.0 && hole.StepY == 0.0 ? hole.Y : y;
+    for (std::int32_t k = 0; k < hole.Repeats; ++k) {
+        if (hole.StepX != 0.0 || hole.StepY != 0.0) {
+            hx = x + hole.StepX * (k + 1);
+            hy = y + hole.StepY * (k + 1);
+        }
+        const double level = std::max(z, hole.R);
+        rapid += level - z + Distance(x, y, hx, hy) + (level - hole.R);
+        feed += depth;
+        (feedsOut ? feed : rapid) += back;
+        x = hx;
+        y = hy;
+        z = hole.End;
+    }
+    RapidLength += rapid;
+    LinearLength += feed;
+    if (RapidFeed != 0) RapidTime += rapid / RapidFeed * 60;
+    const std::int32_t rate = GetFeed(0);
+    if (rate != 0) LinearTime += feed / rate * 60;
 }

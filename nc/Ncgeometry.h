@@ -14,6 +14,7 @@
 #include <string_view>
 
 #include "NcCommentScan.h"
+#include "NcCycle.h"
 #include "Ncgcode.h"
 #include "Ncxyz.h"
 #include "ParsedBlock.h"
@@ -122,6 +123,8 @@ public:
     // Set once a block outside G28 names the axis; extents of an axis count only from then.
     bool XSeen = false, YSeen = false, ZSeen = false;
     std::int32_t RapidFeed = 5000;
+    // The drilling cycle in force and the last hole.
+    qNcCycle Cycles;
 
 private:
     std::int32_t Resolve(std::int32_t i) const { return i == 0 ? BlockCount_ - 1 : i; }
@@ -130,6 +133,7 @@ private:
     }
     void SetInitialState();
     void AddStatistics(std::int32_t n, std::int32_t motion, std::int32_t plane);
+    void AddHoleStatistics(const CycleHole& hole, double x, double y, double z);
     void StoreCommentSplit(std::int32_t n, std::u16string_view text, TextPool::Ref textRef);
 
     std::int32_t BlockCount_ = 0;

@@ -51,6 +51,10 @@ std::u16string ReasonText(const Message& m) {
         return u"変換の知らない語 (E、#、[ ] などの変数や式、IF、GOTO) があり、制御装置がどう読むか分かりません";
     case MessageCode::ProbeOrSkip:
         return u"スキップ・計測 (G31, G38) の後の位置は機械が何に触れるかで決まります";
+    case MessageCode::CycleDataFromConvertedSeries:
+        return u"この固定サイクルの穴は前のサイクルの R または Z を使いますが、変換したプログラムではその値が G91 の増分で記憶されています。R と Z を書いてください";
+    case MessageCode::CycleSeriesMisread:
+        return u"固定サイクルのこのブロックが、先読みしたときと違って読めます";
     default: return {};
     }
 }

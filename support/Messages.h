@@ -64,6 +64,10 @@ enum class MessageCode : std::uint8_t {
     ProbeOrSkip,
     UnknownCode,
     UnknownWord,
+    // Canned cycles: a hole copied as written that would use an R or a Z stored from a series
+    // written in G91; a block of a series written in G91 that reads otherwise than read ahead.
+    CycleDataFromConvertedSeries,
+    CycleSeriesMisread,
 
     // Files. File: the path; Text: the system's own error text; Name: a code page.
     FileCannotOpen,

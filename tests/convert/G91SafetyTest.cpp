@@ -135,8 +135,10 @@ TEST(G91SafetyTest, ShopConstructsAreCopiedAsWrittenAndTheAxesFoundAgain) {
         // Sub-programs after the main program's end are copied as written.
         {"call_and_sub_program", After({"X10.", "M98 P1000", "X20.", "G90 X30. Y5. Z5.", "X31.", "M30", "O1000", "G91 X1.", "M99"}),
          then({"G90\r\nM98 P1000", "X20.", "G90 X30. Y5. Z5.", "G91\r\nX1.000", "G90\r\nM30", "O1000", "G91 X1.", "M99"})},
+        // A series written in G91; without a stated return level, Z is found again after it.
         {"drilling_cycle", After({"X10.", "G0 Z5.", "G81 X10. Y10. Z-5. R2. F80", "X20.", "G80", "G0 Z10.", "X0 Y0"}),
-         then({"G0 Z6.000", "G90\r\nG81 X10. Y10. Z-5. R2. F80", "X20.", "G80", "G0 Z10.", "G91\r\nX-20.000 Y-10.000", "G90"})},
+         then({"G0 Z6.000", "G81 X0.000 Y10.000 Z-7.000 R-3.000 F80", "X10.000", "G80", "G90\r\nG0 Z10.",
+               "G91\r\nX-20.000 Y-10.000", "G90"})},
         // M60 is no tool change, but a code the table does not know (a pallet change on many
         // controls): it may move anything, as a tool change may.
         {"unknown_m_code", After({"X10.", "M60", "X20.", "G90 X30. Y1. Z1.", "X31."}),

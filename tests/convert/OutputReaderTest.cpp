@@ -75,7 +75,17 @@ TEST(OutputReaderTest, FollowsWhatTheConversionWritesAndCopies) {
         {"incremental_move_in_no_known_mode", {start, u"M98 P100", u"X5."}, "X? Y? Z?"},
         {"skippable_block_loses_its_axes", {start, u"/X5."}, "X? Y2 Z3"},
         {"skippable_mode_change_loses_all", {start, u"/G91"}, "X? Y? Z?"},
-        {"incremental_repeated_holes", {start, u"G91 G81 X1. Z-5. R-1. K2", u"X1."}, "X? Y? Z?"},
+        // Canned cycles: in G91 each repeat steps once more, R counts from the initial level;
+        // the tool waits at the R plane (G99) or the initial level (G98), unknown where no
+        // return level was stated or the initial level is below the R plane.
+        {"incremental_repeated_holes", {start, u"G91 G81 X1. Z-5. R-1. K2", u"X1."}, "X4 Y2 Z?"},
+        {"incremental_holes_return_to_the_initial_level", {start, u"G91 G98 G81 X1. Z-5. R-1.", u"X1."}, "X3 Y2 Z3"},
+        {"incremental_holes_wait_at_the_r_plane", {start, u"G91 G99 G81 X1. Z-5. R-1.", u"X1.", u"Y1."}, "X3 Y3 Z2"},
+        {"absolute_hole_waits_at_the_r_plane", {start, u"G99 G81 X5. Y6. Z-3. R1."}, "X5 Y6 Z1"},
+        {"absolute_repeats_drill_one_place", {start, u"G98 G81 X5. Z-3. R1. L3"}, "X5 Y2 Z3"},
+        {"initial_level_below_the_r_plane", {u"G90 X1. Y2. Z0.", u"G98 G81 X5. Z-3. R1."}, "X5 Y2 Z?"},
+        {"k0_stores_the_cycle_and_drills_nothing", {start, u"G91 G98 G81 X5. Z-3. R-1. K0"}, "X1 Y2 Z3"},
+        {"an_arc_radius_is_no_r_plane", {start, u"G98 G81 X5. Z-3. R1.", u"G80", u"G02 X7. R1.", u"G81 X8."}, "X8 Y2 Z3"},
         {"program_number_with_a_colon", {start, u":0097"}, "X1 Y2 Z3"},
         {"rotary_axis_followed", {start, u"A90.", u"G91 A-45."}, "X1 Y2 Z3 A45"},
         {"rotary_axis_of_a_machine_move", {start, u"A90.", u"G53 A0."}, "X1 Y2 Z3"},
@@ -88,6 +98,7 @@ TEST(OutputReaderTest, FollowsWhatTheConversionWritesAndCopies) {
         {"increment_from_no_position", {u"G91 X1."}, "unknown position"},
         {"increment_after_a_reference_return", {start, u"G91 G28 Z0.", u"Z-5."}, "unknown position"},
         {"increment_after_a_tool_change", {start, u"T2 M06", u"G91 X1."}, "unknown position"},
+        {"incremental_hole_from_no_position", {start, u"G91 G28 X0.", u"G98 G81 X1. Z-1. R-1."}, "unknown position"},
         {"unreadable_in_g91", {start, u"G91 X#1"}, "unreadable"},
         {"lower_case_in_g91", {start, u"G91", u"x5."}, "unreadable"},
         {"two_words_of_one_axis_in_g91", {start, u"G91 X1. X2."}, "unreadable"},

@@ -1,0 +1,103 @@
+#include "CycleSeries.h"
+
+namespace {
+
+const CommentDelimiters Parentheses{u"(", u")", u"", u""};
+
+bool Names(const ParsedBlock& block, char16_t letter) { return HasNumberAt(block.Code(), block.Letters().Find(letter)); }
+
+double WordValue(const ParsedBlock& block, char16_t letter) {
+    return NumberTextValue(NumberTextAt(block.Code(), block.Letters().Find(letter)));
+}
+
+// The letters a block of a series may hold besides its codes.
+bool OnlySeriesLetters(const ParsedBlock& block) {
+    static constexpr std::u16string_view Allowed = u"GMNOXYZRQPFS";
+    for (char16_t letter = u'A'; letter <= u'Z'; ++letter)
+        if (block.Letters().Has(letter) && Allowed.find(letter) == std::u16string_view::npos) return false;
+    return true;
+}
+
+}  // namespace
+
+bool EndsSeries(const ParsedBlock& block) {
+    return block.Has(CodeKind::CycleCancel) || block.Has(CodeKind::Motion) || block.Has(CodeKind::ProgramEnd);
+}
+
+SeriesForm SeriesBlockProblem(const ParsedBlock& block, double cycleCode) {
+    if (block.Unreadable() != MessageCode::None || !block.OnlyWords() || block.OptionalSkip())
+        return SeriesForm::OtherWords;
+    if (block.Letters().Has(u'L') || block.Letters().Has(u'K')) return SeriesForm::RepeatCount;
+    for (const BlockCode& code : block.Codes()) {
+        if (!code.Row) return SeriesForm::OtherWords;
+        if (code.Letter == u'M') {
+            // Spindle, coolant and the like; a tool change, call or stop is a construct of its own.
+            if (code.Row->InG91 != G91Handling::Rewrite) return SeriesForm::OtherWords;
+            continue;
+        }
+        switch (code.Row->Kind) {
+        case CodeKind::Cycle:
+            if (code.Value != cycleCode || code.Value == 87.0 || code.Value == 88.0) return SeriesForm::OtherWords;
+            break;
+        case CodeKind::Distance:
+            if (code.Value != 90.0) return SeriesForm::SourceIncremental;
+            break;
+        case CodeKind::Plane:
+            if (code.Value != 17.0) return SeriesForm::OtherWords;
+            break;
+        case CodeKind::ReturnLevel:
+        case CodeKind::Dwell:
+            break;
+        default:
+            return SeriesForm::OtherWords;
+        }
+    }
+    if (!OnlySeriesLetters(block)) return SeriesForm::OtherWords;
+    // An R alone sets the R plane of the next hole: in G91 the next hole's Z would be
+    // measured from it.
+    if (!block.Dwell() && Names(block, u'R') && !Names(block, u'X') && !Names(block, u'Y') && !Names(block, u'Z'))
+        return SeriesForm::OtherWords;
+    return SeriesForm::Incremental;
+}
+
+SeriesForm ReadSeries(const ParsedBlock& first, const SeriesStart& start, const MachineProfile& profile,
+                      LinesAhead& ahead) {
+    double cycleCode = 0.0;
+    for (const BlockCode& code : first.Codes())
+        if (code.Row && code.Row->Kind == CodeKind::Cycle) cycleCode = code.Value;
+    if (!Names(first, u'R') || !Names(first, u'Z')) return SeriesForm::WithoutRAndZ;
+    if (start.Plane != 17) return SeriesForm::OtherWords;
+
+    std::int32_t retract = start.Retract;
+    std::int32_t holes = 0;
+    std::int32_t lastRetract = 0;
+    bool waitsAtR = false;
+    ParsedBlock block;
+    const ParsedBlock* current = &first;
+    std::int32_t state = first.State();
+    std::u16string_view line;
+    ahead.Rewind();
+    for (;;) {
+        const SeriesForm problem = SeriesBlockProblem(*current, cycleCode);
+        if (problem != SeriesForm::Incremental) return problem;
+        for (const BlockCode& code : current->Codes())
+            if (code.Row && code.Row->Kind == CodeKind::ReturnLevel) retract = static_cast<std::int32_t>(code.Value);
+        if (Names(*current, u'R') && WordValue(*current, u'R') > start.InitialLevel) return SeriesForm::InitialBelowR;
+        if (!current->Dwell() && (Names(*current, u'X') || Names(*current, u'Y') || Names(*current, u'Z'))) {
+            // A hole after one that left the tool at the R plane (G99, or a return level
+            // never stated).
+            waitsAtR = waitsAtR || (holes > 0 && lastRetract != 98);
+            lastRetract = retract;
+            ++holes;
+        }
+        if (!ahead.Next(line)) break;
+        block.Read(line, Parentheses, state);
+        state = block.State();
+        if (EndsSeries(block)) break;
+        current = &block;
+    }
+    // An older control measures a G91 R from where the tool stands: from the R plane after a
+    // hole under G99.
+    if (profile.CycleRFromCurrentZ && waitsAtR) return SeriesForm::RFromCurrentZ;
+    return SeriesForm::Incremental;
+}

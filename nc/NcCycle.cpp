@@ -1,0 +1,79 @@
+#include "NcCycle.h"
+
+#include <algorithm>
+
+#include "Truncate.h"
+
+namespace {
+
+// The number of a word the block gives, or fallback.
+double WordValue(const ParsedBlock& block, char16_t letter, double fallback) {
+    const std::size_t at = block.Letters().Find(letter);
+    return HasNumberAt(block.Code(), at) ? NumberTextValue(NumberTextAt(block.Code(), at)) : fallback;
+}
+
+bool Names(const ParsedBlock& block, char16_t letter) { return HasNumberAt(block.Code(), block.Letters().Find(letter)); }
+
+}  // namespace
+
+bool qNcCycle::AddBlock(const ParsedBlock& block, std::int32_t distance, std::int32_t retract, double x, double y,
+                        double z, CycleHole& hole) {
+    const bool wasActive = active_;
+    drilled_ = false;
+    for (const BlockCode& code : block.Codes()) {
+        if (!code.Row || code.Letter != u'G') continue;
+        if (code.Row->Kind == CodeKind::Cycle) {
+            active_ = true;
+            code_ = TruncateToInt(code.Value);
+        } else if (code.Row->Kind == CodeKind::CycleCancel || code.Row->Kind == CodeKind::Motion) {
+            active_ = false;
+        }
+    }
+    if (!active_) return false;
+    // The initial level is where the tool stood when the cycle was selected; another cycle
+    // code while one is in force keeps it.
+    if (!wasActive) initial_ = z;
+    if (Names(block, u'R')) {
+        rWord_ = WordValue(block, u'R', 0.0);
+        haveR_ = true;
+    }
+    if (Names(block, u'Z')) {
+        zWord_ = WordValue(block, u'Z', 0.0);
+        haveZ_ = true;
+    }
+    // Only a block that names an axis drills; a dwell's X is a time, and the blocks of the
+    // other non-modal codes (reference returns, settings) are no holes.
+    if (block.Sorted()[static_cast<std::size_t>(ModalGroup::NonModal)].size() != 0 || block.Has(CodeKind::ToolChange) ||
+        block.Has(CodeKind::Call))
+        return false;
+    if (!Names(block, u'X') && !Names(block, u'Y') && !Names(block, u'Z')) return false;
+
+    const bool incremental = distance == 91;
+    hole.Code = code_;
+    hole.Initial = initial_;
+    // Without an R the tool feeds from where it stands; without a Z it feeds nowhere.
+    hole.R = haveR_ ? (incremental ? initial_ + rWord_ : rWord_) : z;
+    hole.Bottom = haveZ_ ? (incremental ? hole.R + zWord_ : zWord_) : hole.R;
+    const double repeats = Names(block, u'K') ? WordValue(block, u'K', 1.0) : WordValue(block, u'L', 1.0);
+    hole.Repeats = std::max(0, TruncateToInt(repeats));
+    hole.StepX = incremental ? WordValue(block, u'X', 0.0) : 0.0;
+    hole.StepY = incremental ? WordValue(block, u'Y', 0.0) : 0.0;
+    if (incremental) {
+        hole.X = x + hole.StepX * hole.Repeats;
+        hole.Y = y + hole.StepY * hole.Repeats;
+    } else {
+        hole.X = WordValue(block, u'X', x);
+        hole.Y = WordValue(block, u'Y', y);
+    }
+    // G98 returns to the initial level, or to the R plane where that is higher (LinuxCNC).
+    hole.End = retract == 99 ? hole.R : std::max(initial_, hole.R);
+    if (hole.Repeats == 0) {
+        // K0 stores the cycle's data: the tool stays where it is.
+        hole.X = x;
+        hole.Y = y;
+        hole.End = z;
+    }
+    last_ = hole;
+    drilled_ = true;
+    return true;
+}
