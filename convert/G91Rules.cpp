@@ -437,6 +437,8 @@ void G91Rules::Follow(const Effects& fx, const AxisFlags& named, const LineState
         known_[Z] = source_ == DistanceMode::Absolute && retract_ != 0 && seriesInitialKnown_ && seriesRGiven_ &&
                     seriesZGiven_ && hole.Initial >= hole.R;
         if (source_ != DistanceMode::Absolute) known_[0] = known_[1] = false;
+        // Outside G17 the drill runs along X or Y: none of the rules above holds.
+        if (state.Plane != 17) known_[0] = known_[1] = known_[Z] = false;
     } else if (fx.Cycle && named[Z]) {
         known_[Z] = false;
     }

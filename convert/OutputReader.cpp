@@ -216,6 +216,7 @@ void OutputReader::Interpret(const Word* words, std::size_t count, bool sourceCo
             } else if (v == 73.0 || v == 74.0 || v == 76.0 || (v >= 81.0 && v <= 89.0)) cycle_ = true;
             else if (v == 80.0 || v <= 3.0) cycle_ = false;
             else if (v == 98.0 || v == 99.0) retract_ = static_cast<int>(v);
+            else if (v == 17.0 || v == 18.0 || v == 19.0) plane_ = static_cast<int>(v);
             else if (!MovesNothingItself(u'G', v)) forgetAll = true;  // settings, calls, others
             break;
         case u'M':
@@ -299,6 +300,11 @@ void OutputReader::Interpret(const Word* words, std::size_t count, bool sourceCo
 void OutputReader::Drill(const std::array<bool, ReadAxisCount>& named, const ReadPositions& value, double repeats,
                          bool sourceCopyInG91) {
     if (repeats == 0.0) return;  // K0: the cycle's data stored, no hole
+    if (plane_ != 17) {
+        // The drill runs along X (G19) or Y (G18): not followed.
+        known_[0] = known_[1] = known_[2] = false;
+        return;
+    }
     for (std::size_t a = 0; a < 2; ++a) {
         if (!named[a]) continue;
         if (mode_ == Mode::Absolute) {

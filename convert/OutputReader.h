@@ -73,6 +73,7 @@ private:
     bool cycleRGiven_ = false;
     double cycleR_ = 0.0;
     int retract_ = 0;
+    int plane_ = 17;
     double workOffset_ = 54.0;
     double units_ = 0.0;
     std::array<bool, ReadAxisCount> known_{};

@@ -67,6 +67,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     profile.RotaryAxesLinear = (size & 8u) != 0;
     profile.LeastIncrementInput = (size & 16u) != 0;
     profile.IncrementalStart = (size & 32u) != 0;
+    profile.CycleRFromCurrentZ = (size & 64u) != 0;
 
     QuietView view;
     ConversionRun run(view);
