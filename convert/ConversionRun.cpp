@@ -197,8 +197,10 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
     LineState state;
     state.Number = currentLine_;
     state.Position = {model_.GetX(0), model_.GetY(0), model_.GetZ(0)};
-    state.Plane = TruncateToInt(model_.PlaneGroup.Get(h));
-    if (model_.Cycles.LastBlockDrilled()) state.Hole = &model_.Cycles.LastHole();
+    if (model_.Cycles.LastBlockDrilled()) {
+        state.Hole = &model_.Cycles.LastHole();
+        state.Plane = TruncateToInt(model_.PlaneGroup.Get(h));
+    }
     state.Ahead = &ahead_;
     const LineDecision decision = rules_.Decide(block, state);
     if (decision.Refusal == MessageCode::IncrementalBeforeAbsolute) {

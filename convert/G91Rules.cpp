@@ -371,8 +371,8 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
 }
 
 MessageCode G91Rules::DecideCycle(const ParsedBlock& block, const LineState& state, bool cycleBefore, Effects& fx) {
-    if (!cycleActive_) {
-        seriesIncremental_ = false;  // G80 or a motion code ends the series
+    if (!cycleActive_ || EndsSeries(block)) {
+        seriesIncremental_ = false;  // G80, a motion code or the program end ends the series
         return MessageCode::None;
     }
     const bool namesR = HasNumberAt(block.Code(), block.Letters().Find(u'R'));

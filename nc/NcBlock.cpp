@@ -116,7 +116,6 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
     const std::int32_t motion = TruncateToInt(MotionGroup.Get(MotionGroup.Count() - 1));
     const std::int32_t plane = TruncateToInt(PlaneGroup.Get(PlaneGroup.Count() - 1));
     const std::int32_t distance = TruncateToInt(DistanceGroup.Get(DistanceGroup.Count() - 1));
-    const std::int32_t retract = TruncateToInt(ReturnLevelGroup.Get(ReturnLevelGroup.Count() - 1));
 
     // Tool diameter announced in a comment, "(D=10)" or "(dia = 6.5)"; 0 keeps the last one.
     const double previousDiameter = DiameterList.Get(n - 1);
@@ -135,21 +134,29 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
     const bool namesY = HasNumberAt(line, letters->Find(u'Y'));
     const bool namesZ = HasNumberAt(line, letters->Find(u'Z'));
     CycleHole hole;
-    const bool drills = Cycles.AddBlock(block_, distance, retract, GetX(n - 1), GetY(n - 1), GetZ(n - 1), hole);
+    bool drills = false;
+    if (Cycles.Follows(block_)) {
+        const std::int32_t retract = TruncateToInt(ReturnLevelGroup.Get(ReturnLevelGroup.Count() - 1));
+        drills = Cycles.AddBlock(block_, distance, retract, GetX(n - 1), GetY(n - 1), GetZ(n - 1), hole);
+    }
+    double x, y, z;
     if (drills) {
         // A hole ends where the cycle leaves the tool, not at its Z word.
-        XList.Add(hole.X);
-        YList.Add(hole.Y);
-        ZList.Add(hole.End);
+        x = hole.X;
+        y = hole.Y;
+        z = hole.End;
     } else if (distance == 91) {
-        XList.Add(GetX(n - 1) + (namesX ? GetXWord(n) : 0.0));
-        YList.Add(GetY(n - 1) + (namesY ? GetYWord(n) : 0.0));
-        ZList.Add(GetZ(n - 1) + (namesZ ? GetZWord(n) : 0.0));
+        x = GetX(n - 1) + (namesX ? GetXWord(n) : 0.0);
+        y = GetY(n - 1) + (namesY ? GetYWord(n) : 0.0);
+        z = GetZ(n - 1) + (namesZ ? GetZWord(n) : 0.0);
     } else {
-        XList.Add(namesX ? GetXWord(n) : GetX(n - 1));
-        YList.Add(namesY ? GetYWord(n) : GetY(n - 1));
-        ZList.Add(namesZ ? GetZWord(n) : GetZ(n - 1));
+        x = namesX ? GetXWord(n) : GetX(n - 1);
+        y = namesY ? GetYWord(n) : GetY(n - 1);
+        z = namesZ ? GetZWord(n) : GetZ(n - 1);
     }
+    XList.Add(x);
+    YList.Add(y);
+    ZList.Add(z);
 
     if (StatisticsOn) {
         if (drills) AddHoleStatistics(hole, GetX(n - 1), GetY(n - 1), GetZ(n - 1));

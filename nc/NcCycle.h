@@ -26,6 +26,13 @@ struct CycleHole {
 
 class qNcCycle {
 public:
+    // Whether the block needs AddBlock: a cycle is in force or the block selects one. (Any
+    // other block is no hole, and changes nothing here.)
+    bool Follows(const ParsedBlock& block) {
+        if (active_ || block.Has(CodeKind::Cycle)) return true;
+        drilled_ = false;
+        return false;
+    }
     // Follows the cycle state through a block; true when the block drills, with the hole.
     // distance and retract are the block's modal codes (90/91, 98/99); x, y, z where the tool
     // stands before the block.
