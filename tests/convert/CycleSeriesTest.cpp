@@ -63,6 +63,8 @@ TEST(CycleSeriesTest, WrittenInG91OnlyWhereEveryConditionHolds) {
          {"G90", "G99 G81 X10. Y10. Z-5. R3. F200.", "X20.", "G80", "G91", "G0 Z27.000", "G90"}},
         {"7_g98_holes_r_from_current_z", {"G98 G81 X10. Y10. Z-5. R3. F200.", "X20.", "G80", "G0 Z30."}, true,
          {"G98 G81 X10.000 Y10.000 Z-8.000 R-27.000 F200.", "X10.000", "G80", "G0 Z0.000", "G90"}},
+        {"hole_where_the_tool_stands", {"G98 G81 Z-5. R3. F200.", "G80", "G0 Z50."}, false,
+         {"G98 G81 Z-8.000 R-27.000 F200.", "G80", "G0 Z20.000", "G90"}},
         {"ended_by_the_program_end", {"G98 G81 X10. Y10. Z-5. R3. F200.", "X20."}, false,
          {"G98 G81 X10.000 Y10.000 Z-8.000 R-27.000 F200.", "X10.000", "G90"}},
     };
