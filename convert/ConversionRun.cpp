@@ -241,7 +241,7 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
     if (converting_) {
         bool rewrites = false;
         for (const bool axis : decision.Rewrite) rewrites = rewrites || axis;
-        rewrites = rewrites || decision.CycleZ || decision.CycleR;
+        rewrites = rewrites || decision.CycleZ || decision.CycleR || decision.RepeatsInPlace > 0;
         Quantize(h);
         for (std::size_t a = 0; a < LinearAxisCount; ++a) {
             if (!decision.Rewrite[a]) continue;

@@ -40,6 +40,11 @@ bool ConvertedLine::Convert(std::u16string_view line, const ParsedBlock& block, 
             if (!WriteCycleWords(block, decision, cycle)) return false;
             incrementsOnly_ = false;
         }
+        if (decision.RepeatsInPlace > 0) {
+            Text();
+            RepeatInPlace(block, decision.RepeatsInPlace);
+            incrementsOnly_ = false;
+        }
         if (decision.ModeLineBefore != DistanceMode::Unknown) {
             Text();
             PutModeLineBefore(decision.ModeLineBefore);
@@ -54,6 +59,7 @@ bool ConvertedLine::Convert(std::u16string_view line, const ParsedBlock& block, 
         if (decision.Rewrite[a]) ReplaceWord(a, block, increments[a]);
     if (decision.G90BecomesG91) ReplaceG90(block);
     if ((decision.CycleZ || decision.CycleR) && !WriteCycleWords(block, decision, cycle)) return false;
+    if (decision.RepeatsInPlace > 0) RepeatInPlace(block, decision.RepeatsInPlace);
     PutModeLineBefore(decision.ModeLineBefore);
     return true;
 }
@@ -105,6 +111,25 @@ void ConvertedLine::ReplaceG90(const ParsedBlock& block) {
     Replace(word_, u"G91", block);
 }
 
+// A G90 repeat count: in G91 each repeat would step X and Y once more. The hole is drilled
+// once, and a line of its own drills it the other times where it stands.
+void ConvertedLine::RepeatInPlace(const ParsedBlock& block, std::int32_t repeats) {
+    const char16_t letter = block.Letters().Has(u'L') ? u'L' : u'K';
+    word_.assign(1, letter);
+    word_.append(NumberTextAt(block.Code(), block.Letters().Find(letter)));
+    const std::size_t at = Replace(word_, u"", block);
+    if (at != std::u16string::npos && at < out_.size() && out_[at] == u' ') out_.erase(at, 1);
+    // Before a blank or a comment that ended the line, there is nothing more to drop.
+    while (!out_.empty() && out_.back() == u' ' && block.AllCode()) out_.pop_back();
+    out_.append(u"\r\nX");
+    AppendUnitsText(out_, 0, decimals_);
+    out_.append(block.Code().find(u' ') != std::u16string_view::npos ? u" Y" : u"Y");
+    AppendUnitsText(out_, 0, decimals_);
+    if (block.Code().find(u' ') != std::u16string_view::npos) out_.push_back(u' ');
+    out_.push_back(letter);
+    out_.append(IntToText(repeats, 1));
+}
+
 void ConvertedLine::Keep(std::u16string_view line, DistanceMode modeLineBefore) {
     line_ = line;
     out_.assign(line);
@@ -138,19 +163,20 @@ std::u16string_view ConvertedLine::Text() {
 
 // The first occurrence of part in the code of the line written so far that is a whole word:
 // not followed by more of a number (G90 is not the start of G90.1).
-void ConvertedLine::Replace(std::u16string_view part, std::u16string_view replacement, const ParsedBlock& block) {
+std::size_t ConvertedLine::Replace(std::u16string_view part, std::u16string_view replacement,
+                                   const ParsedBlock& block) {
     std::size_t from = 0;
     for (;;) {
         const std::size_t at = block.AllCode() ? out_.find(part, from)
                                                : FindInCode(std::u16string_view(out_).substr(from), part, Parentheses,
                                                             from == 0 ? block.StateBefore() : NoComment);
-        if (at == std::u16string::npos) return;
+        if (at == std::u16string::npos) return at;
         const std::size_t found = block.AllCode() ? at : from + at;
         const std::size_t end = found + part.size();
         const bool wholeWord = end >= out_.size() || !((out_[end] >= u'0' && out_[end] <= u'9') || out_[end] == u'.');
         if (wholeWord) {
             out_.replace(found, part.size(), replacement);
-            return;
+            return found;
         }
         from = end;
     }

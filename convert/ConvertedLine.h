@@ -43,7 +43,9 @@ public:
     std::u16string_view Text();
 
 private:
-    void Replace(std::u16string_view part, std::u16string_view replacement, const ParsedBlock& block);
+    // Where the part stood, or npos.
+    std::size_t Replace(std::u16string_view part, std::u16string_view replacement, const ParsedBlock& block);
+    void RepeatInPlace(const ParsedBlock& block, std::int32_t repeats);
     void ReplaceG90(const ParsedBlock& block);
     void ReplaceWord(std::size_t axis, const ParsedBlock& block, std::int64_t increment);
     bool WriteCycleWords(const ParsedBlock& block, const LineDecision& decision, CycleWordUnits cycle);

@@ -1,5 +1,7 @@
 #include "CycleSeries.h"
 
+#include <cmath>
+
 namespace {
 
 const CommentDelimiters Parentheses{u"(", u")", u"", u""};
@@ -12,13 +14,24 @@ double WordValue(const ParsedBlock& block, char16_t letter) {
 
 // The letters a block of a series may hold besides its codes.
 bool OnlySeriesLetters(const ParsedBlock& block) {
-    static constexpr std::u16string_view Allowed = u"GMNOXYZRQPFS";
+    static constexpr std::u16string_view Allowed = u"GMNOXYZRQPFSLK";
     for (char16_t letter = u'A'; letter <= u'Z'; ++letter)
         if (block.Letters().Has(letter) && Allowed.find(letter) == std::u16string_view::npos) return false;
     return true;
 }
 
 }  // namespace
+
+std::int32_t HoleRepeats(const ParsedBlock& block) {
+    constexpr double MostRepeats = 9999.0;
+    const bool l = block.Letters().Has(u'L'), k = block.Letters().Has(u'K');
+    if (!l && !k) return 1;
+    const char16_t letter = l ? u'L' : u'K';
+    if ((l && k) || !Names(block, letter) || block.State() == CommentOpen) return 0;
+    const double count = WordValue(block, letter);
+    if (count < 1.0 || count > MostRepeats || count != std::floor(count)) return 0;
+    return static_cast<std::int32_t>(count);
+}
 
 bool EndsSeries(const ParsedBlock& block) {
     return block.Has(CodeKind::CycleCancel) || block.Has(CodeKind::Motion) || block.Has(CodeKind::ProgramEnd);
@@ -27,7 +40,7 @@ bool EndsSeries(const ParsedBlock& block) {
 SeriesForm SeriesBlockProblem(const ParsedBlock& block, double cycleCode) {
     if (block.Unreadable() != MessageCode::None || !block.OnlyWords() || block.OptionalSkip())
         return SeriesForm::OtherWords;
-    if (block.Letters().Has(u'L') || block.Letters().Has(u'K')) return SeriesForm::RepeatCount;
+    if (HoleRepeats(block) == 0) return SeriesForm::RepeatCount;
     for (const BlockCode& code : block.Codes()) {
         if (!code.Row) return SeriesForm::OtherWords;
         if (code.Letter == u'M') {

@@ -20,7 +20,8 @@ enum class SeriesForm : std::uint8_t {
     SourceIncremental,  // the source states G91 inside it
     WithoutRAndZ,       // its first block relies on an R or a Z of an earlier series
     InitialBelowR,      // the initial level below an R plane: the return differs between controls
-    RepeatCount,        // L or K
+    RepeatCount,        // an L or K that is not a whole number from 1, or both, or one on a line
+                        // that ends inside a comment
     OtherWords,         // a code or word other than the cycle's, G98/G99, G90, G17, a dwell,
                         // F, S, spindle and coolant; another cycle code; R without an axis;
                         // G87, G88; a block the operator's switch may skip
@@ -31,6 +32,11 @@ enum class SeriesForm : std::uint8_t {
 // Why a block cannot stand in a series written in G91 (SeriesForm::Incremental: it can).
 // cycleCode: the series' cycle code.
 SeriesForm SeriesBlockProblem(const ParsedBlock& block, double cycleCode);
+// The holes a block drills in one place (its L or K in G90; 1 without either). A series in G91
+// writes such a hole once and then a line "X0 Y0 L(n-1)" that drills it again in place. 0 where
+// that cannot be written: not a whole number from 1, both letters, a line that ends inside a
+// comment (the line after it would be part of the comment).
+std::int32_t HoleRepeats(const ParsedBlock& block);
 // Whether the block ends the series before it: G80, a motion code, the end of the program.
 bool EndsSeries(const ParsedBlock& block);
 

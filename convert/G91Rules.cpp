@@ -324,6 +324,7 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
                 d.Refusal = MessageCode::UnreadableAxis;
                 return d;
             }
+            if (const std::int32_t repeats = HoleRepeats(block); repeats > 1) d.RepeatsInPlace = repeats - 1;
             seriesHole_ = true;
             seriesR_ = hole.R;
             seriesBottom_ = hole.Bottom;

@@ -52,6 +52,9 @@ struct LineDecision {
     // added where the line has none.
     bool CycleZ = false;
     bool CycleR = false;
+    // A hole repeated in place (L or K in G90): its repeat word is dropped, and a line after
+    // it drills the hole this many times more.
+    std::int32_t RepeatsInPlace = 0;
     // The first switch to incremental: the line stays as written, and a line "G91" follows it.
     bool SwitchOver = false;
     // After the end of the main program: the line is copied as written and not followed.

@@ -47,8 +47,16 @@ TEST(CycleSeriesTest, WrittenInG91OnlyWhereEveryConditionHolds) {
          {"G0 Z-29.000", "G90", "G98 G81 X5. Y5. Z-5. R3. F200.", "G80", "G0 Z30.", "G98 G81 X10. Y10. Z-5.", "X20.", "G80", "G0 Z30."}},
         {"4_initial_level_below_an_r_plane", {"G98 G81 X10. Y10. Z-5. R3. F200.", "X20. R40.", "G80", "G0 Z50."}, false,
          {"G90", "G98 G81 X10. Y10. Z-5. R3. F200.", "X20. R40.", "G80", "G0 Z50."}},
+        // A G90 repeat count: the hole once in G91, then a line that drills it again in place.
         {"5_repeat_count_in_g90", {"G99 G81 X10. Y10. Z-5. R3. L3 F200.", "X20.", "G80", "G0 Z30."}, false,
-         {"G90", "G99 G81 X10. Y10. Z-5. R3. L3 F200.", "X20.", "G80", "G91", "G0 Z27.000", "G90"}},
+         {"G99 G81 X10.000 Y10.000 Z-8.000 R-27.000 F200.", "X0.000 Y0.000 L2", "X10.000", "G80", "G0 Z27.000", "G90"}},
+        {"5_k_repeats_under_g98", {"G98 G81 X10. Y10. Z-5. R3. F200.", "X20. K2", "G80", "G0 Z30."}, false,
+         {"G98 G81 X10.000 Y10.000 Z-8.000 R-27.000 F200.", "X10.000", "X0.000 Y0.000 K1", "G80", "G0 Z0.000", "G90"}},
+        // K0 stores the cycle without a hole on a Fanuc control; LinuxCNC refuses it.
+        {"5_k0_stores_only", {"G99 G81 X10. Y10. Z-5. R3. K0 F200.", "X20.", "G80", "G0 Z30."}, false,
+         {"G90", "G99 G81 X10. Y10. Z-5. R3. K0 F200.", "X20.", "G80", "G91", "G0 Z27.000", "G90"}},
+        {"5_repeat_count_not_whole", {"G99 G81 X10. Y10. Z-5. R3. L2.5 F200.", "G80", "G0 Z30."}, false,
+         {"G90", "G99 G81 X10. Y10. Z-5. R3. L2.5 F200.", "G80", "G91", "G0 Z27.000", "G90"}},
         {"6_r_without_an_axis", {"G98 G81 X10. Y10. Z-5. R3. F200.", "R5.", "X20.", "G80", "G0 Z30."}, false,
          {"G90", "G98 G81 X10. Y10. Z-5. R3. F200.", "R5.", "X20.", "G80", "G91", "G0 Z0.000", "G90"}},
         {"6_cycle_code_changes", {"G98 G81 X10. Y10. Z-5. R3. F200.", "G82 X20. Z-5. R3. P100", "G80", "G0 Z30."}, false,
