@@ -65,9 +65,9 @@ usr=$unpacked/usr
 # --- the programs run on the system's libraries; stripped
 for program in pelorin pelorin-convert; do
   ldd "$usr/bin/$program" | grep 'not found' && fail "$program: libraries above not found"
-  file -L "$usr/bin/$program" | grep -q ', stripped' || fail "$program is not stripped"
+  grep -q ', stripped' <<<"$(file -L "$usr/bin/$program")" || fail "$program is not stripped"
 done
-"$usr/bin/pelorin-convert" --version | grep -qx "pelorin-convert $version" ||
+grep -qx "pelorin-convert $version" <<<"$("$usr/bin/pelorin-convert" --version)" ||
   fail "pelorin-convert --version does not say $version"
 help=$("$usr/bin/pelorin-convert" --help) || fail "pelorin-convert --help failed"
 converted="$unpacked/converted.nc"
@@ -84,21 +84,30 @@ report=$(appstreamcli validate --no-net "$metainfo" 2>&1) || fail "appstreamcli 
 report=$(appstreamcli validate-tree --no-net "$unpacked" 2>&1) || fail "appstreamcli validate-tree: $report"
 grep -q "<release version=\"$version\"" "$metainfo" || fail "the AppStream metadata has no release $version"
 
-# --- file types: NC programs by their usual names are the G-code type the desktop entry
+# --- file types, in one database with the desktop's own types as once installed: NC
+# programs by their usual names, opening with "%" or not, are of the type the desktop entry
 # opens; NetCDF data named *.nc stays NetCDF
-mime=$unpacked/mime-home
+mime=$unpacked/mime-data
 mkdir -p "$mime/mime/packages" "$unpacked/files"
-cp "$usr/share/mime/packages/pelorin.xml" "$mime/mime/packages/"
+cp /usr/share/mime/packages/freedesktop.org.xml "$usr/share/mime/packages/pelorin.xml" "$mime/mime/packages/"
 update-mime-database "$mime/mime" 2>/dev/null || fail "update-mime-database refused pelorin.xml"
-type_of() { XDG_DATA_HOME=$mime gio info -a standard::content-type "$1" | sed -n 's/^ *standard::content-type: //p'; }
+type_of() {
+  XDG_DATA_HOME=$mime/none XDG_DATA_DIRS=$mime gio info -a standard::content-type "$1" |
+    sed -n 's/^ *standard::content-type: //p'
+}
 opened=$(sed -n 's/^MimeType=//p' "$usr/share/applications/pelorin.desktop")
-for name in PART.nc NcFile.NC PART.ngc PART.tap PART.CNC; do
-  cp "$root/examples/contour.nc" "$unpacked/files/$name"
-  type=$(type_of "$unpacked/files/$name")
-  [[ ";$opened" == *";$type;"* ]] || fail "$name is $type, which the desktop entry does not open ($opened)"
+cp "$root/examples/contour.nc" "$unpacked/files/PART.nc"
+cp "$root/examples/engrave.nc" "$unpacked/files/NcFile.NC"
+cp "$root/examples/face.nc" "$unpacked/files/PART.ngc"
+cp "$root/examples/face.nc" "$unpacked/files/PART.tap"
+cp "$root/examples/face.nc" "$unpacked/files/PART.CNC"
+grep -v '^%' "$root/examples/contour.nc" >"$unpacked/files/WITHOUT-TAPE-MARK.nc"
+for file in "$unpacked"/files/*; do
+  type=$(type_of "$file")
+  [[ ";$opened" == *";$type;"* ]] || fail "$(basename "$file") is $type, which the desktop entry does not open ($opened)"
 done
-printf 'CDF\001\000\000\000\000' >"$unpacked/files/data.nc"
-[ "$(type_of "$unpacked/files/data.nc")" = application/x-netcdf ] || fail "NetCDF data named *.nc is taken for $(type_of "$unpacked/files/data.nc")"
+printf 'CDF\001\000\000\000\000' >"$unpacked/data.nc"
+[ "$(type_of "$unpacked/data.nc")" = application/x-netcdf ] || fail "NetCDF data named *.nc is taken for $(type_of "$unpacked/data.nc")"
 
 # --- manual pages: no warnings from groff; every option --help names is described and completed
 for page in "$usr"/share/man/man1/*.1.gz; do
@@ -130,7 +139,7 @@ completions() {
 [ "$(completions pelorin-convert --enc)" = "--encoding=" ] || fail "completion of --enc: $(completions pelorin-convert --enc)"
 [ "$(completions pelorin-convert --lang "" | sort | tr '\n' ' ')" = "en ja " ] || fail "completion of --lang's value"
 [ "$(completions pelorin-convert --decimals=4)" = 4 ] || fail "completion of --decimals=4"
-completions pelorin-convert con | grep -qx contour.nc || fail "completion of a file name"
+grep -qx contour.nc <<<"$(completions pelorin-convert con)" || fail "completion of a file name"
 
 if [ "$failures" -gt 0 ]; then
   echo "check-package: $deb: $failures checks failed" >&2
