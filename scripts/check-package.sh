@@ -121,7 +121,7 @@ options=$(grep -oE '^ +-[^ ]+(, -[^ ]+)*' <<<"$help" | tr ',' '\n' | sed 's/^ */
 for option in $options; do
   pattern="(^|[^a-z-])$option([^a-z-]|$)"
   grep -Eq -- "$pattern" <<<"$manual" || fail "the manual page does not describe $option"
-  [ "$option" = -h ] || grep -Eq -- "$pattern" "$completion" || fail "the bash completion does not offer $option"
+  grep -Eq -- "$pattern" "$completion" || fail "the bash completion does not offer $option"
 done
 
 # --- bash completion: options, values of an option, and files

@@ -35,7 +35,7 @@ _pelorin_convert() {
 
     if [[ $cur == -* ]]; then
         COMPREPLY=($(compgen -W '-o --check --no-clobber --encoding= --output-encoding=
-            --decimals= -j --json --lang= --quiet --help --version
+            --decimals= -j --json --lang= -q --quiet -h --help --version
             --tool-change-keeps-mode --no-absolute-start --t-calls-macro --rotary-linear
             --least-increment-input --incremental-start' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace 2>/dev/null
