@@ -1,17 +1,56 @@
 #!/usr/bin/env bash
-# Installs what is missing, builds pelorin-convert and converts the given NC programs (or
-# folders holding NcFile.NC); without arguments, the sample programs in examples/.
-# Each result is saved beside its source as TITLE-G91.EXT, and its path is printed.
+# The main command: installs what building and running Pelorin need (only what is missing),
+# builds the window pelorin and the command pelorin-convert in build/app, and converts the
+# given NC programs (or folders holding NcFile.NC); without arguments, the sample programs in
+# examples/. Each result is saved beside its source as TITLE-G91.EXT. It ends by telling
+# where the results are and how to start the window or install the two programs.
+#
+#   bash scripts/run.sh [PROGRAM_OR_FOLDER...]
+#
+# The exit status is pelorin-convert's.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
+build="$root/build/app"
+step() { printf '\n==> %s\n' "$*"; }
+
+step "Checking the Debian packages that building and running need"
 bash "$root/scripts/setup-debian.sh"
-cmake --preset release -S "$root" >/dev/null
-cmake --build --preset release --target pelorin-convert -j"$(nproc)" >/dev/null
+
+step "Configuring the build in build/app (optimised; no tests)"
+cmake --preset app -S "$root" >/dev/null
+
+step "Building pelorin-convert and the window pelorin (a few minutes the first time)"
+cmake --build "$build" -j"$(nproc)"
+
 if [ $# -eq 0 ]; then
   samples=()
   for f in "$root"/examples/*.nc; do
     case "$f" in *-G91.nc) ;; *) samples+=("$f") ;; esac
   done
   set -- "${samples[@]}"
+  step "Converting the sample programs in examples/"
+else
+  step "Converting $*"
 fi
-exec "$root/build/release/cli/pelorin-convert" "$@"
+# pelorin-convert prints the path of each result it saves, and a message for each program it
+# cannot convert.
+status=0
+"$build/cli/pelorin-convert" "$@" || status=$?
+
+step "Done"
+if [ "$status" -eq 0 ]; then
+  echo "Each result is saved beside its source as TITLE-G91.EXT (the paths are printed above)."
+else
+  echo "Not every program converted (exit status $status; the messages above say why)."
+  echo "Those that did are saved beside their sources as TITLE-G91.EXT."
+fi
+cat <<TEXT
+
+Convert more programs:  $build/cli/pelorin-convert PROGRAM...  (--help for the options)
+Start the window:       $build/gui/pelorin [PROGRAM]
+                        (on a machine without a display: xvfb-run $build/gui/pelorin,
+                        package xvfb)
+Install both:           sudo cmake --install $build
+  or as a package:      bash $root/scripts/package.sh
+TEXT
+exit "$status"

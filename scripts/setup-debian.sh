@@ -1,12 +1,37 @@
 #!/usr/bin/env bash
-# Installs what building and testing Pelorin needs on Debian 12, and only what is missing.
+# Installs on Debian 12 what Pelorin needs, and only what is missing.
+#
+#   bash scripts/setup-debian.sh            building and running pelorin and pelorin-convert
+#   bash scripts/setup-debian.sh --package  and building and checking the Debian package
+#   bash scripts/setup-debian.sh --test     and the tests, benchmarks and fuzzers (and the package)
 set -euo pipefail
 
-# clang and its runtime libraries build the fuzz targets (libFuzzer and the sanitizers).
-packages=(cmake g++ make libgtest-dev libgmock-dev libbenchmark-dev locales clang clang-14 libclang-rt-14-dev)
-# The window: Qt 6 Widgets and Test (qt6-base-dev; libgl-dev for the Qt6Gui CMake package),
-# and a font with Japanese glyphs for its texts.
-packages+=(qt6-base-dev qt6-base-dev-tools libgl-dev fonts-noto-cjk)
+package=false
+tests=false
+for arg in "$@"; do
+  case "$arg" in
+    --package) package=true ;;
+    --test) package=true; tests=true ;;
+    *) echo "setup-debian.sh: unknown option $arg (--package, --test)" >&2; exit 2 ;;
+  esac
+done
+
+# Building: the compiler and CMake; the window's Qt 6 Widgets (libgl-dev for the Qt6Gui CMake
+# package); rsvg-convert draws the PNG icons from the scalable one.
+packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev librsvg2-bin)
+# Running: a font with Japanese glyphs for the window's texts.
+packages+=(fonts-noto-cjk)
+if $package; then
+  # cpack's Debian generator (dpkg-shlibdeps, file), and what checks the package's desktop
+  # entry, metadata, types of files, manual pages and completion.
+  packages+=(dpkg-dev file desktop-file-utils appstream shared-mime-info libglib2.0-bin man-db
+             bash-completion)
+fi
+if $tests; then
+  # GoogleTest, Google Benchmark; clang and its runtime libraries build the fuzz targets
+  # (libFuzzer and the sanitizers); locales for the comma-decimal locale below.
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang clang-14 libclang-rt-14-dev locales)
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -18,13 +43,15 @@ as_root() {
 }
 
 if [ ${#missing[@]} -gt 0 ]; then
-  echo "Installing: ${missing[*]}"
+  echo "Installing with apt-get: ${missing[*]}"
   as_root apt-get update -qq
   as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq "${missing[@]}"
+else
+  echo "All ${#packages[@]} packages needed are installed."
 fi
 
 # One test reads and writes numbers under a comma-decimal locale.
-if ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
+if $tests && ! locale -a 2>/dev/null | grep -qi '^de_DE\.utf-\?8$'; then
   echo "Generating the de_DE.UTF-8 locale"
   as_root sed -i 's/^# *\(de_DE\.UTF-8 UTF-8\)/\1/' /etc/locale.gen
   grep -q '^de_DE.UTF-8 UTF-8' /etc/locale.gen || echo 'de_DE.UTF-8 UTF-8' | as_root tee -a /etc/locale.gen >/dev/null

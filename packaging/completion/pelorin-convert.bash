@@ -1,0 +1,49 @@
+# bash completion for pelorin-convert
+
+_pelorin_convert() {
+    local cur prev words cword split
+    _init_completion -s -n = || return
+
+    # Code pages a shop meets most; any other name iconv knows works as well.
+    local encodings='CP932 SHIFT_JIS EUC-JP UTF-8 CP1252 ISO-8859-1 ISO-8859-15 CP1250 CP1251 GB18030 BIG5 CP949'
+    case $prev in
+        -o)
+            _filedir
+            return
+            ;;
+        --encoding | --output-encoding)
+            COMPREPLY=($(compgen -W "$encodings" -- "$cur"))
+            return
+            ;;
+        --decimals)
+            COMPREPLY=($(compgen -W '1 2 3 4 5 6' -- "$cur"))
+            return
+            ;;
+        -j)
+            COMPREPLY=($(compgen -W "$(seq 1 "$(nproc 2>/dev/null || echo 4)")" -- "$cur"))
+            return
+            ;;
+        --lang)
+            COMPREPLY=($(compgen -W 'ja en' -- "$cur"))
+            return
+            ;;
+        --help | -h | --version)
+            return
+            ;;
+    esac
+    $split && return
+
+    if [[ $cur == -* ]]; then
+        COMPREPLY=($(compgen -W '-o --check --no-clobber --encoding= --output-encoding=
+            --decimals= -j --json --lang= -q --quiet -h --help --version
+            --tool-change-keeps-mode --no-absolute-start --t-calls-macro --rotary-linear
+            --least-increment-input --incremental-start' -- "$cur"))
+        [[ ${COMPREPLY-} == *= ]] && compopt -o nospace 2>/dev/null
+        return
+    fi
+
+    # Any file: NC programs come with many extensions or none. A folder stands for the
+    # NcFile.NC in it.
+    _filedir
+} &&
+    complete -F _pelorin_convert pelorin-convert
