@@ -37,7 +37,7 @@ _pelorin_convert() {
         COMPREPLY=($(compgen -W '-o --check --no-clobber --encoding= --output-encoding=
             --decimals= -j --json --lang= -q --quiet -h --help --version
             --tool-change-keeps-mode --no-absolute-start --t-calls-macro --rotary-linear
-            --least-increment-input --incremental-start' -- "$cur"))
+            --least-increment-input --incremental-start --cycle-r-from-current-z' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace 2>/dev/null
         return
     fi
