@@ -123,6 +123,7 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
     check.Decimals = decimals_;
     check.ToolChangeKeepsMode = profile_.ToolChangeKeepsMode;
     check.LeastIncrementInput = profile_.LeastIncrementInput;
+    check.ReadBack = readBack_;
     // Where no one reads the log as it is made, the check's thread writes out the plain
     // lines it is given anyway: the conversion's own thread does the less.
     checkWritesPlainLines_ = !keepLog_ && !view_.ShowsLog();
