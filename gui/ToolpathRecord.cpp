@@ -1,0 +1,70 @@
+#include "ToolpathRecord.h"
+
+#include <algorithm>
+
+#include "Ncgeometry.h"
+#include "Truncate.h"
+
+namespace {
+
+// Line L of the source is the model's entry L + 1.
+constexpr std::int32_t FirstLineEntry = 2;
+
+// The model stands an axis at NcUnset until the program names it, and at a tool change,
+// where the run gives it no start position.
+float Coordinate(double value) { return value == NcUnset ? NAN : static_cast<float>(value); }
+
+float Narrow(double value) { return static_cast<float>(value); }
+
+}  // namespace
+
+void ToolpathRecord::Clear() {
+    source_.clear();
+    kinds_.clear();
+    arcs_.clear();
+    converted_.clear();
+    lastToolChange_ = 0;
+}
+
+void ToolpathRecord::Reserve(std::int32_t lines) {
+    const auto count = static_cast<std::size_t>(std::max(lines, 0));
+    source_.reserve(count);
+    kinds_.reserve(count);
+    // The output has a line of its own at the end where it restores the source's mode.
+    converted_.reserve(count + 1);
+}
+
+void ToolpathRecord::Follow(const qNcGeometry& model) {
+    const std::int32_t newest = model.BlockCount() - 1;
+    for (std::int32_t entry = Lines() + FirstLineEntry; entry <= newest; ++entry) {
+        const std::int32_t line = entry - FirstLineEntry + 1;
+        source_.push_back({Coordinate(model.GetX(entry)), Coordinate(model.GetY(entry)), Coordinate(model.GetZ(entry))});
+        const std::int32_t motion = TruncateToInt(model.MotionGroup.Get(entry));
+        const std::int32_t plane = std::clamp(TruncateToInt(model.PlaneGroup.Get(entry)), 17, 19);
+        MoveKind kind = motion == 0 ? MoveKind::Rapid : MoveKind::Feed;
+        if (motion == 2 || motion == 3) {
+            // I, J and K are offsets from the start whatever the distance mode.
+            const double i = model.GetI(entry), j = model.GetJ(entry), k = model.GetK(entry);
+            const double first = plane == 19 ? j : i;
+            const double second = plane == 17 ? j : k;
+            // An arc given by its radius (R) is drawn as its chord: the model keeps no centre for it.
+            if (first != 0.0 || second != 0.0) {
+                kind = motion == 2 ? MoveKind::Clockwise : MoveKind::CounterClockwise;
+                arcs_.push_back({line, Narrow(first), Narrow(second)});
+            }
+        }
+        kinds_.push_back(static_cast<std::uint8_t>(static_cast<unsigned>(kind) | (unsigned(plane - 17) << PlaneShift)));
+        // The model's newest block is this one when it is followed line by line.
+        if (entry == newest && model.Block().Has(CodeKind::ToolChange)) lastToolChange_ = line;
+    }
+}
+
+void ToolpathRecord::AddReadBack(const ReadPositions& at) {
+    converted_.push_back({Narrow(at[0]), Narrow(at[1]), Narrow(at[2])});
+}
+
+ArcShape ToolpathRecord::Arc(std::int32_t line) const {
+    const auto found =
+        std::lower_bound(arcs_.begin(), arcs_.end(), line, [](const ArcShape& arc, std::int32_t l) { return arc.Line < l; });
+    return found != arcs_.end() && found->Line == line ? *found : ArcShape{line, 0.0f, 0.0f};
+}
