@@ -75,15 +75,15 @@ TEST(WindowRunTest, ConvertsTheDroppedProgramIntoTheFileBesideIt) {
     ASSERT_EQ(answers.seen.size(), 1u);
     EXPECT_EQ(answers.seen[0].title, "Message");
     EXPECT_EQ(answers.seen[0].text, (run.folder / "PART-G91.NC").string() + "\n" + Completion);
-    EXPECT_EQ(answers.seen[0].buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(answers.seen[0].buttons, (std::vector<std::string>{"OK", "フォルダを開く"}));
     EXPECT_TRUE(answers.problems.empty());
     EXPECT_EQ(run.endedWith, NotEnded);
 }
 
 // A run longer than the log box holds: the box shows the last lines and says that it does,
 // while the saved program holds every line, as the run writes it without a window. The next
-// run starts with an empty box and no note; a refusal shows the last lines with the note
-// while it asks, and empties the box afterwards.
+// run starts with an empty box and no note; a refusal shows the last lines and the refused
+// one with the note while it asks, and keeps them afterwards.
 TEST(WindowRunTest, TheLogOfALongRunShowsItsLastLinesWhileTheFileHoldsThemAll) {
     std::string program = "G90G00X0Y0Z100.\r\n";
     for (int i = 1; i <= 300; ++i)
@@ -132,8 +132,8 @@ TEST(WindowRunTest, TheLogOfALongRunShowsItsLastLinesWhileTheFileHoldsThemAll) {
     EXPECT_EQ(run.Log(), "G90G00X0Y0Z100.\nG91\nG01X10.000Y5.000\nG91G01X10.000\nG90");
     EXPECT_FALSE(note->isVisible());
 
-    // Refused at its last line: the log holds the moves before it, without the "G90" a
-    // complete program ends with.
+    // Refused at its last line: the log holds the moves before it and the refused line,
+    // without the "G90" a complete program ends with.
     TempFolder::Write(run.folder / "PART.NC", program + "G16\r\n");
     {
         ModalAnswers answers({"OK"}, look);
@@ -141,13 +141,13 @@ TEST(WindowRunTest, TheLogOfALongRunShowsItsLastLinesWhileTheFileHoldsThemAll) {
         ASSERT_EQ(answers.seen.size(), 1u);
         EXPECT_NE(answers.seen[0].text.find("G16"), std::string::npos) << answers.seen[0].text;
     }
-    std::string movesTail;
-    for (std::size_t i = lines.size() - 51; i < lines.size() - 1; ++i)
-        movesTail += lines[i] + (i + 2 < lines.size() ? "\n" : "");
-    EXPECT_EQ(logAsked, movesTail);
+    std::string refusedTail;
+    for (std::size_t i = lines.size() - 50; i < lines.size() - 1; ++i) refusedTail += lines[i] + "\n";
+    refusedTail += "G16";
+    EXPECT_EQ(logAsked, refusedTail);
     EXPECT_TRUE(noteAsked);
-    EXPECT_EQ(run.Log(), "");
-    EXPECT_FALSE(note->isVisible());
+    EXPECT_EQ(run.Log(), refusedTail);
+    EXPECT_TRUE(note->isVisible());
 }
 
 // A second start or another drop while a run is in progress would change what the run works
@@ -257,10 +257,11 @@ TEST(WindowRunTest, AnEarlyIncrementalBlockIsRefusedWithTheFocusOnTheStartPositi
     run.Start();
 
     ASSERT_EQ(answers.seen.size(), 1u);
-    EXPECT_EQ(answers.seen[0].text, "G91の前に、\n 絶対座標系の位置決めが必要です。");
+    EXPECT_EQ(answers.seen[0].text,
+              "ファイル " + (run.folder / "PART.NC").string() + " の 2 行目\nG91の前に、\n 絶対座標系の位置決めが必要です。");
     EXPECT_EQ(answers.seen[0].buttons, (std::vector<std::string>{"OK", "Cancel"}));
     EXPECT_EQ(run.window.focusWidget(), run.Control("editStartX"));
-    EXPECT_EQ(run.Log(), "");
+    EXPECT_EQ(run.Log(), "G90G00X0Y0\nG91G01X5.");
     EXPECT_FALSE(run.Exists("PART-G91.NC"));
 }
 
