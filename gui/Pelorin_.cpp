@@ -592,7 +592,7 @@ void TPelorin_Form1::bbtnStartClick() {
 void TPelorin_Form1::TakeModel() {
     const qNcGeometry& model = run_->Model();
     path_.Follow(model);
-    figures_ = FiguresOf(model);
+    figures_ = FiguresOf(model, path_.Unplaced());
     figures_.Lines = totalLines_;
     figures_.CountedFrom = path_.LastToolChange();
     figures_.SwitchOverLine = switchOverLine_;

@@ -17,15 +17,16 @@ AxisExtent Extent(bool seen, double min, double max) {
 
 }  // namespace
 
-ProgramFigures FiguresOf(const qNcGeometry& model) {
+ProgramFigures FiguresOf(const qNcGeometry& model, const MoveStatistics& leftOut) {
     ProgramFigures figures;
     figures.X = Extent(model.XSeen, model.MinX, model.MaxX);
     figures.Y = Extent(model.YSeen, model.MinY, model.MaxY);
     figures.Z = Extent(model.ZSeen, model.MinZ, model.MaxZ);
-    figures.RapidLength = model.RapidLength;
-    figures.LinearLength = model.LinearLength;
-    figures.ArcLength = model.ArcLength;
-    figures.Seconds = model.RapidTime + model.LinearTime + model.ArcTime;
+    figures.RapidLength = model.RapidLength - leftOut.RapidLength;
+    figures.LinearLength = model.LinearLength - leftOut.LinearLength;
+    figures.ArcLength = model.ArcLength - leftOut.ArcLength;
+    figures.Seconds = (model.RapidTime - leftOut.RapidTime) + (model.LinearTime - leftOut.LinearTime) +
+                      (model.ArcTime - leftOut.ArcTime);
     figures.ToolDiameter = model.GetDiameter(0);
     // Entry 0 is the machine before the program and entry 1 the run's start.
     figures.Blocks = model.BlockCount() > 2 ? model.BlockCount() - 2 : 0;

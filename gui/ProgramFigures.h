@@ -7,6 +7,12 @@
 
 class qNcGeometry;
 
+// The block model's running lengths and times.
+struct MoveStatistics {
+    double RapidLength = 0.0, LinearLength = 0.0, ArcLength = 0.0;
+    double RapidTime = 0.0, LinearTime = 0.0, ArcTime = 0.0;
+};
+
 struct AxisExtent {
     bool Known = false;  // the program named the axis and moved on it
     double Min = 0.0, Max = 0.0;
@@ -25,6 +31,6 @@ struct ProgramFigures {
     std::u16string StartX, StartY, StartZ;  // as the start position fields show it
 };
 
-// The statistics of the model as it stands; Lines, CountedFrom and the switch-over are the
-// caller's to fill.
-ProgramFigures FiguresOf(const qNcGeometry& model);
+// The statistics of the model as it stands, less what it counted on the moves leftOut
+// (ToolpathRecord::Unplaced); Lines, CountedFrom and the switch-over are the caller's to fill.
+ProgramFigures FiguresOf(const qNcGeometry& model, const MoveStatistics& leftOut);

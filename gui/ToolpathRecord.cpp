@@ -16,6 +16,19 @@ float Coordinate(double value) { return value == NcUnset ? NAN : static_cast<flo
 
 float Narrow(double value) { return static_cast<float>(value); }
 
+MoveStatistics StatisticsOf(const qNcGeometry& model) {
+    return {model.RapidLength, model.LinearLength, model.ArcLength, model.RapidTime, model.LinearTime, model.ArcTime};
+}
+
+void AddDifference(MoveStatistics& sum, const MoveStatistics& now, const MoveStatistics& before) {
+    sum.RapidLength += now.RapidLength - before.RapidLength;
+    sum.LinearLength += now.LinearLength - before.LinearLength;
+    sum.ArcLength += now.ArcLength - before.ArcLength;
+    sum.RapidTime += now.RapidTime - before.RapidTime;
+    sum.LinearTime += now.LinearTime - before.LinearTime;
+    sum.ArcTime += now.ArcTime - before.ArcTime;
+}
+
 }  // namespace
 
 void ToolpathRecord::Clear() {
@@ -24,6 +37,7 @@ void ToolpathRecord::Clear() {
     arcs_.clear();
     converted_.clear();
     lastToolChange_ = 0;
+    followed_ = unplaced_ = MoveStatistics();
 }
 
 void ToolpathRecord::Reserve(std::int32_t lines) {
@@ -36,7 +50,9 @@ void ToolpathRecord::Reserve(std::int32_t lines) {
 
 void ToolpathRecord::Follow(const qNcGeometry& model) {
     const std::int32_t newest = model.BlockCount() - 1;
-    for (std::int32_t entry = Lines() + FirstLineEntry; entry <= newest; ++entry) {
+    const std::int32_t firstNew = Lines() + FirstLineEntry;
+    if (newest < firstNew - 1) return;  // the model was emptied
+    for (std::int32_t entry = firstNew; entry <= newest; ++entry) {
         const std::int32_t line = entry - FirstLineEntry + 1;
         source_.push_back({Coordinate(model.GetX(entry)), Coordinate(model.GetY(entry)), Coordinate(model.GetZ(entry))});
         const std::int32_t motion = TruncateToInt(model.MotionGroup.Get(entry));
@@ -55,8 +71,19 @@ void ToolpathRecord::Follow(const qNcGeometry& model) {
         }
         kinds_.push_back(static_cast<std::uint8_t>(static_cast<unsigned>(kind) | (unsigned(plane - 17) << PlaneShift)));
         // The model's newest block is this one when it is followed line by line.
-        if (entry == newest && model.Block().Has(CodeKind::ToolChange)) lastToolChange_ = line;
+        if (entry == newest && model.Block().Has(CodeKind::ToolChange)) {
+            lastToolChange_ = line;
+            // The model has started its statistics over with this block.
+            followed_ = unplaced_ = MoveStatistics();
+        }
     }
+    const MoveStatistics now = StatisticsOf(model);
+    // The run's start block and the first line always move from no known position.
+    const bool unplaced = firstNew == FirstLineEntry || newest < firstNew ||
+                          !SourceAfter(Lines()).Known() || !SourceAfter(Lines() - 1).Known();
+    if (newest >= firstNew && unplaced) AddDifference(unplaced_, now, followed_);
+    if (firstNew == FirstLineEntry && newest < firstNew) unplaced_ = now;
+    followed_ = now;
 }
 
 void ToolpathRecord::AddReadBack(const ReadPositions& at) {

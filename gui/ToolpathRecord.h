@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "OutputReader.h"
+#include "ProgramFigures.h"
 
 class qNcGeometry;
 
@@ -52,6 +53,11 @@ public:
     ArcShape Arc(std::int32_t line) const;
     // The latest line that changed tools, 0 for none: the block model's statistics start over there.
     std::int32_t LastToolChange() const { return lastToolChange_; }
+    // What the model's statistics gained, since they last started over, on moves from or to no
+    // known position: the model measures those from its placeholder -9999 (the run's start, a
+    // tool change), so they are no part of the program's figures. Exact when the record
+    // follows the model line by line, as the window does.
+    const MoveStatistics& Unplaced() const { return unplaced_; }
 
 private:
     static constexpr std::uint8_t KindMask = 0x0f;
@@ -67,4 +73,6 @@ private:
     std::vector<ArcShape> arcs_;  // in line order
     std::vector<PathPoint> converted_;
     std::int32_t lastToolChange_ = 0;
+    MoveStatistics followed_;  // the model's statistics at the last call of Follow
+    MoveStatistics unplaced_;
 };

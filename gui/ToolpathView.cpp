@@ -289,11 +289,14 @@ void ToolpathView::MarkLine(std::int32_t line) {
     update();
 }
 
+QPointF ToolpathView::PlaceOf(const PathPoint& position) const {
+    if (!position.Known()) return {NAN, NAN};
+    return ToWidget(Project(position));
+}
+
 QPointF ToolpathView::PlaceOf(std::int32_t line) const {
     if (!record_) return {NAN, NAN};
-    const PathPoint p = record_->SourceAfter(line);
-    if (!p.Known()) return {NAN, NAN};
-    return ToWidget(Project(p));
+    return PlaceOf(record_->SourceAfter(line));
 }
 
 std::int32_t ToolpathView::LineNear(QPointF at) const {
@@ -347,11 +350,13 @@ void ToolpathView::RenderCache() {
     const QRectF area = QRectF(rect()).adjusted(-2, -2, 2, 2);
     QPen rapidPen(SourceRapidColour, 0, Qt::DashLine);
     rapidPen.setCosmetic(true);
-    QPen feedPen(SourceFeedColour, 1.5);
+    // The source wider than the converted path drawn over it: where they agree a rim of the
+    // source shows on either side.
+    QPen feedPen(SourceFeedColour, 2.5);
     feedPen.setCosmetic(true);
     QPen convertedRapidPen(ConvertedColour, 0, Qt::DashLine);
     convertedRapidPen.setCosmetic(true);
-    QPen convertedFeedPen(ConvertedColour, 1.0);
+    QPen convertedFeedPen(ConvertedColour, 1.5);
     convertedFeedPen.setCosmetic(true);
 
     auto draw = [&](bool converted, const QPen& rapidStyle, const QPen& feedStyle) {

@@ -45,7 +45,9 @@ public:
     // Called with the line of a move the operator clicks.
     std::function<void(std::int32_t line)> LineClicked;
 
-    // Where the end of a line's move lands in the widget (NaN when not known): for tests.
+    // Where a program position lands in the widget, and the end of a line's move (NaN when
+    // not known).
+    QPointF PlaceOf(const PathPoint& position) const;
     QPointF PlaceOf(std::int32_t line) const;
     // The line whose move passes nearest to at, within a few pixels; 0 when none does.
     std::int32_t LineNear(QPointF at) const;
