@@ -15,6 +15,7 @@
 #include "RecordingView.h"
 #include "TempFolder.h"
 #include "WindowDriver.h"
+#include "WindowRun.h"
 
 namespace {
 
@@ -22,36 +23,6 @@ const std::filesystem::path Programs = std::filesystem::path(PELORIN_TEST_DATA_D
 constexpr char Completion[] = "変換データを作成しました。";
 constexpr char AbortQuestion[] = "Abort!!\n \n強制終了します！";
 constexpr char TwoLines[] = "G90G00X0Y0Z100.\r\nG01X10.Y5.\r\nG90G01X20.\r\n";
-constexpr int NotEnded = 1000;
-
-QString Q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
-
-// A window whose program end is written down instead of ending the tests, with a program
-// dropped on it.
-struct WindowRun {
-    TempFolder folder;
-    TPelorin_Form1 window;
-    int endedWith = NotEnded;
-
-    explicit WindowRun(const std::string& source, const std::string& name = "PART.NC") {
-        window.SetProgramEnd([this](int status) { endedWith = status; });
-        window.show();
-        TempFolder::Write(folder / name, source);
-        if (!DropOn(&window, {Q(folder / name)})) throw std::runtime_error("drop refused");
-    }
-
-    template <class T = QWidget>
-    T* Control(const char* name) const {
-        return Child<T>(window, name);
-    }
-    std::string Shown(const char* edit) const { return Text(Control<QLineEdit>(edit)->text()); }
-    std::string Log() const { return Text(Control<QPlainTextEdit>("Memo1")->toPlainText()); }
-    void Start() const { Control<QPushButton>("bbtnStart")->click(); }
-    // Runs the action at the run's first pass over pending input, before its first line.
-    void DuringTheRun(std::function<void()> action) { QTimer::singleShot(0, &window, std::move(action)); }
-    std::string Read(const std::string& name) const { return TempFolder::Read(folder / name); }
-    bool Exists(const std::string& name) const { return std::filesystem::exists(folder / name); }
-};
 
 }  // namespace
 
