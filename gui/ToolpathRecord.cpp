@@ -1,6 +1,7 @@
 #include "ToolpathRecord.h"
 
 #include <algorithm>
+#include <cmath>
 
 #include "Ncgeometry.h"
 #include "Truncate.h"
@@ -31,11 +32,17 @@ void AddDifference(MoveStatistics& sum, const MoveStatistics& now, const MoveSta
 
 }  // namespace
 
+void PathBox::Take(const PathPoint& p, float reach) {
+    Min = {std::min(Min.X, p.X - reach), std::min(Min.Y, p.Y - reach), std::min(Min.Z, p.Z - reach)};
+    Max = {std::max(Max.X, p.X + reach), std::max(Max.Y, p.Y + reach), std::max(Max.Z, p.Z + reach)};
+}
+
 void ToolpathRecord::Clear() {
     source_.clear();
     kinds_.clear();
     arcs_.clear();
     converted_.clear();
+    box_ = PathBox();
     lastToolChange_ = 0;
     followed_ = unplaced_ = MoveStatistics();
 }
@@ -54,7 +61,9 @@ void ToolpathRecord::Follow(const qNcGeometry& model) {
     if (newest < firstNew - 1) return;  // the model was emptied
     for (std::int32_t entry = firstNew; entry <= newest; ++entry) {
         const std::int32_t line = entry - FirstLineEntry + 1;
+        const PathPoint before = SourceAfter(line - 1);
         source_.push_back({Coordinate(model.GetX(entry)), Coordinate(model.GetY(entry)), Coordinate(model.GetZ(entry))});
+        if (source_.back().Known()) box_.Take(source_.back());
         const std::int32_t motion = TruncateToInt(model.MotionGroup.Get(entry));
         const std::int32_t plane = std::clamp(TruncateToInt(model.PlaneGroup.Get(entry)), 17, 19);
         MoveKind kind = motion == 0 ? MoveKind::Rapid : MoveKind::Feed;
@@ -67,6 +76,18 @@ void ToolpathRecord::Follow(const qNcGeometry& model) {
             if (first != 0.0 || second != 0.0) {
                 kind = motion == 2 ? MoveKind::Clockwise : MoveKind::CounterClockwise;
                 arcs_.push_back({line, Narrow(first), Narrow(second)});
+                // The whole circle round the centre, on every axis: enough for a box to fit.
+                if (before.Known()) {
+                    PathPoint centre = before;
+                    if (plane == 19) {
+                        centre.Y += Narrow(first);
+                        centre.Z += Narrow(second);
+                    } else {
+                        centre.X += Narrow(first);
+                        (plane == 17 ? centre.Y : centre.Z) += Narrow(second);
+                    }
+                    box_.Take(centre, Narrow(std::hypot(first, second)));
+                }
             }
         }
         kinds_.push_back(static_cast<std::uint8_t>(static_cast<unsigned>(kind) | (unsigned(plane - 17) << PlaneShift)));
@@ -88,6 +109,7 @@ void ToolpathRecord::Follow(const qNcGeometry& model) {
 
 void ToolpathRecord::AddReadBack(const ReadPositions& at) {
     converted_.push_back({Narrow(at[0]), Narrow(at[1]), Narrow(at[2])});
+    if (converted_.back().Known()) box_.Take(converted_.back());
 }
 
 ArcShape ToolpathRecord::Arc(std::int32_t line) const {

@@ -21,6 +21,14 @@ struct PathPoint {
     bool Known() const { return !std::isnan(X) && !std::isnan(Y) && !std::isnan(Z); }
 };
 
+// The box that holds every known position of both paths and every arc's circle.
+struct PathBox {
+    PathPoint Min{INFINITY, INFINITY, INFINITY};
+    PathPoint Max{-INFINITY, -INFINITY, -INFINITY};
+    bool Empty() const { return !(Min.X <= Max.X); }
+    void Take(const PathPoint& p, float reach = 0.0f);
+};
+
 // An arc's centre as offsets from its start along the two axes of its plane (17: X Y,
 // 18: X Z, 19: Y Z), as I, J and K give it.
 struct ArcShape {
@@ -58,6 +66,12 @@ public:
     // tool change), so they are no part of the program's figures. Exact when the record
     // follows the model line by line, as the window does.
     const MoveStatistics& Unplaced() const { return unplaced_; }
+    const PathBox& Box() const { return box_; }
+    // The memory the record holds, reserved room included.
+    std::size_t Bytes() const {
+        return source_.capacity() * sizeof(PathPoint) + kinds_.capacity() + arcs_.capacity() * sizeof(ArcShape) +
+               converted_.capacity() * sizeof(PathPoint);
+    }
 
 private:
     static constexpr std::uint8_t KindMask = 0x0f;
@@ -73,6 +87,7 @@ private:
     std::vector<ArcShape> arcs_;  // in line order
     std::vector<PathPoint> converted_;
     std::int32_t lastToolChange_ = 0;
+    PathBox box_;
     MoveStatistics followed_;  // the model's statistics at the last call of Follow
     MoveStatistics unplaced_;
 };

@@ -19,6 +19,8 @@ constexpr double PickDistance = 6.0;
 // The wait after the last pan or zoom step before the picture is drawn afresh.
 constexpr int RedrawDelayMs = 120;
 constexpr int MostArcSteps = 720;
+// Programs of more lines are drawn in hairlines.
+constexpr std::int32_t WideLinesUpTo = 200000;
 // Points handed to the painter at a time.
 constexpr std::size_t StrokeChunk = 4096;
 // A pixel coordinate is kept within this much: far beyond any screen, and far within int.
@@ -30,9 +32,10 @@ const QColor ConvertedColour(235, 120, 20);
 const QColor SelectedColour(20, 170, 60);
 const QColor MarkedColour(220, 20, 30);
 
+// Which pixel a point falls in, as far as telling pixels apart goes.
 QPoint PixelOf(QPointF at) {
-    return {static_cast<int>(std::floor(std::clamp(at.x(), -PixelLimit, PixelLimit))),
-            static_cast<int>(std::floor(std::clamp(at.y(), -PixelLimit, PixelLimit)))};
+    return {static_cast<int>(std::min(std::max(at.x(), -PixelLimit), PixelLimit)),
+            static_cast<int>(std::min(std::max(at.y(), -PixelLimit), PixelLimit))};
 }
 
 // One style of line: a point is kept only where it leaves the pixel of the one before, so
@@ -190,6 +193,23 @@ void ToolpathView::Invalidate() {
     update();
 }
 
+// A view's projection and placement folded into two rows: a program position to a widget
+// point in six multiplications, for the loops over millions of lines.
+struct ToolpathView::Placement {
+    double Xu, Yu, Zu, Ou, Xv, Yv, Zv, Ov;
+    QPointF operator()(const PathPoint& p) const {
+        return {Xu * p.X + Yu * p.Y + Zu * p.Z + Ou, Xv * p.X + Yv * p.Y + Zv * p.Z + Ov};
+    }
+};
+
+ToolpathView::Placement ToolpathView::CurrentPlacement() const {
+    const Plane zero = Project(PathPoint{0, 0, 0});
+    const Plane x = Project(PathPoint{1, 0, 0}), y = Project(PathPoint{0, 1, 0}), z = Project(PathPoint{0, 0, 1});
+    const QPointF origin = ToWidget(zero);
+    return {(x.U - zero.U) * scale_,  (y.U - zero.U) * scale_,  (z.U - zero.U) * scale_,  origin.x(),
+            -(x.V - zero.V) * scale_, -(y.V - zero.V) * scale_, -(z.V - zero.V) * scale_, origin.y()};
+}
+
 ToolpathView::Plane ToolpathView::Project(const PathPoint& p) const {
     switch (angle_) {
     case ToolpathAngle::Top: return {p.X, p.Y};
@@ -218,41 +238,33 @@ void ToolpathView::Fit() {
     Invalidate();
 }
 
+// The corners of the record's box projected: exact for the three plane views, and a box
+// round the program for the isometric one.
 void ToolpathView::FitNow() {
     fittedFor_ = size();
     double minU = INFINITY, maxU = -INFINITY, minV = INFINITY, maxV = -INFINITY;
-    auto take = [&](Plane p, double reach) {
-        minU = std::min(minU, p.U - reach);
-        maxU = std::max(maxU, p.U + reach);
-        minV = std::min(minV, p.V - reach);
-        maxV = std::max(maxV, p.V + reach);
-    };
-    if (record_) {
-        PathPoint before;
-        for (std::int32_t line = 1; line <= record_->Lines(); ++line) {
-            const PathPoint after = record_->SourceAfter(line);
-            if (after.Known()) take(Project(after), 0.0);
-            const MoveKind kind = record_->Kind(line);
-            if (before.Known() && after.Known() && (kind == MoveKind::Clockwise || kind == MoveKind::CounterClockwise)) {
-                const ArcGeometry arc = ArcOf(*record_, line, before, after);
-                take(Project(arc.Centre), std::max(arc.Radius, arc.EndRadius));
-            }
-            before = after;
+    if (record_ && !record_->Box().Empty()) {
+        const PathBox& box = record_->Box();
+        for (int corner = 0; corner < 8; ++corner) {
+            const Plane p = Project({corner & 1 ? box.Max.X : box.Min.X, corner & 2 ? box.Max.Y : box.Min.Y,
+                                     corner & 4 ? box.Max.Z : box.Min.Z});
+            minU = std::min(minU, p.U);
+            maxU = std::max(maxU, p.U);
+            minV = std::min(minV, p.V);
+            maxV = std::max(maxV, p.V);
         }
-        for (std::int32_t line = 1; line <= record_->ReadBackLines(); ++line)
-            if (const PathPoint p = record_->ConvertedAfter(line); p.Known()) take(Project(p), 0.0);
     }
     if (!(minU <= maxU)) {
         centre_ = {0.0, 0.0};
         scale_ = 1.0;
-    } else {
-        centre_ = {(minU + maxU) / 2.0, (minV + maxV) / 2.0};
-        const double spanU = maxU - minU, spanV = maxV - minV;
-        const double byU = spanU > 0 ? width() * FitMargin / spanU : INFINITY;
-        const double byV = spanV > 0 ? height() * FitMargin / spanV : INFINITY;
-        scale_ = std::min(byU, byV);
-        if (!std::isfinite(scale_)) scale_ = 1.0;
+        return;
     }
+    centre_ = {(minU + maxU) / 2.0, (minV + maxV) / 2.0};
+    const double spanU = maxU - minU, spanV = maxV - minV;
+    const double byU = spanU > 0 ? width() * FitMargin / spanU : INFINITY;
+    const double byV = spanV > 0 ? height() * FitMargin / spanV : INFINITY;
+    scale_ = std::min(byU, byV);
+    if (!std::isfinite(scale_)) scale_ = 1.0;
 }
 
 void ToolpathView::ZoomAt(QPointF at, double factor) {
@@ -301,25 +313,28 @@ QPointF ToolpathView::PlaceOf(std::int32_t line) const {
 
 std::int32_t ToolpathView::LineNear(QPointF at) const {
     if (!record_) return 0;
+    const Placement place = CurrentPlacement();
     std::int32_t nearest = 0;
     double best = PickDistance;
     PathPoint before;
+    QPointF from;
     for (std::int32_t line = 1; line <= record_->Lines(); ++line) {
         const PathPoint after = record_->SourceAfter(line);
+        const QPointF to = after.Known() ? place(after) : QPointF();
         if (before.Known() && after.Known()) {
             const MoveKind kind = record_->Kind(line);
-            QPointF a = ToWidget(Project(before));
             double distance = INFINITY;
             if (kind == MoveKind::Clockwise || kind == MoveKind::CounterClockwise) {
                 const ArcGeometry arc = ArcOf(*record_, line, before, after);
                 const int steps = ArcSteps(arc, arc.Radius * scale_, 64);
+                QPointF a = from;
                 for (int k = 1; k <= steps; ++k) {
-                    const QPointF b = ToWidget(Project(ArcPoint(arc, before, after, double(k) / steps)));
+                    const QPointF b = place(ArcPoint(arc, before, after, double(k) / steps));
                     distance = std::min(distance, DistanceToSegment(at, a, b));
                     a = b;
                 }
             } else {
-                distance = DistanceToSegment(at, a, ToWidget(Project(after)));
+                distance = DistanceToSegment(at, from, to);
             }
             // A later move over the same place wins a tie: it is the one drawn on top.
             if (distance <= best) {
@@ -328,6 +343,7 @@ std::int32_t ToolpathView::LineNear(QPointF at) const {
             }
         }
         before = after;
+        from = to;
     }
     return nearest;
 }
@@ -351,45 +367,47 @@ void ToolpathView::RenderCache() {
     QPen rapidPen(SourceRapidColour, 0, Qt::DashLine);
     rapidPen.setCosmetic(true);
     // The source wider than the converted path drawn over it: where they agree a rim of the
-    // source shows on either side.
-    QPen feedPen(SourceFeedColour, 2.5);
+    // source shows on either side. Wide lines cost the painter several times what hairlines
+    // do: a long program is drawn in hairlines, which its density hides the rim of anyway.
+    const bool hairlines = record_->Lines() > WideLinesUpTo;
+    QPen feedPen(SourceFeedColour, hairlines ? 0.0 : 2.5);
     feedPen.setCosmetic(true);
     QPen convertedRapidPen(ConvertedColour, 0, Qt::DashLine);
     convertedRapidPen.setCosmetic(true);
-    QPen convertedFeedPen(ConvertedColour, 1.5);
+    QPen convertedFeedPen(ConvertedColour, hairlines ? 0.0 : 1.5);
     convertedFeedPen.setCosmetic(true);
 
+    const Placement place = CurrentPlacement();
     auto draw = [&](bool converted, const QPen& rapidStyle, const QPen& feedStyle) {
         Stroke rapid(painter, rapidStyle);
         Stroke feed(painter, feedStyle);
         const std::int32_t lines = converted ? std::min(record_->ReadBackLines(), record_->Lines()) : record_->Lines();
         PathPoint before;
+        QPointF from;  // before, placed
         for (std::int32_t line = 1; line <= lines; ++line) {
             const PathPoint after = converted ? record_->ConvertedAfter(line) : record_->SourceAfter(line);
-            if (before.Known() && after.Known()) {
+            const bool known = after.Known();
+            const QPointF to = known ? place(after) : QPointF();
+            if (known && before.Known()) {
                 const MoveKind kind = record_->Kind(line);
                 Stroke& stroke = kind == MoveKind::Rapid ? rapid : feed;
-                const QPointF a = ToWidget(Project(before));
                 if (kind == MoveKind::Clockwise || kind == MoveKind::CounterClockwise) {
                     const ArcGeometry arc = ArcOf(*record_, line, before, after);
-                    const QPointF centre = ToWidget(Project(arc.Centre));
+                    const QPointF centre = place(arc.Centre);
                     const double reach = std::max(arc.Radius, arc.EndRadius) * scale_ +
                                          std::fabs(Axis(after, arc.Axes.Third) - Axis(before, arc.Axes.Third)) * scale_;
                     if (area.adjusted(-reach, -reach, reach, reach).contains(centre)) {
-                        stroke.Begin(a);
+                        stroke.Begin(from);
                         const int steps = ArcSteps(arc, arc.Radius * scale_, MostArcSteps);
-                        for (int k = 1; k <= steps; ++k)
-                            stroke.LineTo(ToWidget(Project(ArcPoint(arc, before, after, double(k) / steps))));
+                        for (int k = 1; k <= steps; ++k) stroke.LineTo(place(ArcPoint(arc, before, after, double(k) / steps)));
                     }
-                } else {
-                    const QPointF b = ToWidget(Project(after));
-                    if (!OutsideTogether(a, b, area)) {
-                        stroke.Begin(a);
-                        stroke.LineTo(b);
-                    }
+                } else if (!OutsideTogether(from, to, area)) {
+                    stroke.Begin(from);
+                    stroke.LineTo(to);
                 }
             }
             before = after;
+            from = to;
         }
     };
     draw(false, rapidPen, feedPen);

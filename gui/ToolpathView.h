@@ -66,6 +66,8 @@ private:
     struct Plane {
         double U, V;
     };
+    struct Placement;
+    Placement CurrentPlacement() const;
     Plane Project(const PathPoint& point) const;
     QPointF ToWidget(Plane plane) const;
     Plane ToPlane(QPointF at) const;
