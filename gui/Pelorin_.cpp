@@ -435,6 +435,10 @@ void TPelorin_Form1::OpenFile() {
     DropFiles(dialog.selectedFiles().constFirst());
 }
 
+void TPelorin_Form1::OpenArguments(const QStringList& arguments) {
+    if (arguments.size() > 1 && !arguments.at(1).isEmpty()) DropFiles(arguments.at(1));
+}
+
 bool TPelorin_Form1::eventFilter(QObject* watched, QEvent* event) {
     if (watched == centralWidget() && event->type() == QEvent::Resize) LayOutLog();
     return QMainWindow::eventFilter(watched, event);

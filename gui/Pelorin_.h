@@ -138,6 +138,9 @@ public:
 
     // The file dialog of Open…, made for the operator to answer.
     void OpenFile();
+    // The program's arguments as the desktop entry passes them ("pelorin FILE"): the file,
+    // when there is one, is chosen as a drop chooses it.
+    void OpenArguments(const QStringList& arguments);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;

@@ -37,12 +37,24 @@ void PathBox::Take(const PathPoint& p, float reach) {
     Max = {std::max(Max.X, p.X + reach), std::max(Max.Y, p.Y + reach), std::max(Max.Z, p.Z + reach)};
 }
 
+void PathBox::Take(const PathBox& other) {
+    if (other.Empty()) return;
+    Take(other.Min);
+    Take(other.Max);
+}
+
+PathBox ToolpathRecord::Box() const {
+    PathBox box = sourceBox_;
+    box.Take(convertedBox_);
+    return box;
+}
+
 void ToolpathRecord::Clear() {
     source_.clear();
     kinds_.clear();
     arcs_.clear();
     converted_.clear();
-    box_ = PathBox();
+    sourceBox_ = convertedBox_ = PathBox();
     lastToolChange_ = 0;
     followed_ = unplaced_ = MoveStatistics();
 }
@@ -63,7 +75,7 @@ void ToolpathRecord::Follow(const qNcGeometry& model) {
         const std::int32_t line = entry - FirstLineEntry + 1;
         const PathPoint before = SourceAfter(line - 1);
         source_.push_back({Coordinate(model.GetX(entry)), Coordinate(model.GetY(entry)), Coordinate(model.GetZ(entry))});
-        if (source_.back().Known()) box_.Take(source_.back());
+        if (source_.back().Known()) sourceBox_.Take(source_.back());
         const std::int32_t motion = TruncateToInt(model.MotionGroup.Get(entry));
         const std::int32_t plane = std::clamp(TruncateToInt(model.PlaneGroup.Get(entry)), 17, 19);
         MoveKind kind = motion == 0 ? MoveKind::Rapid : MoveKind::Feed;
@@ -86,7 +98,7 @@ void ToolpathRecord::Follow(const qNcGeometry& model) {
                         centre.X += Narrow(first);
                         (plane == 17 ? centre.Y : centre.Z) += Narrow(second);
                     }
-                    box_.Take(centre, Narrow(std::hypot(first, second)));
+                    sourceBox_.Take(centre, Narrow(std::hypot(first, second)));
                 }
             }
         }
@@ -109,7 +121,7 @@ void ToolpathRecord::Follow(const qNcGeometry& model) {
 
 void ToolpathRecord::AddReadBack(const ReadPositions& at) {
     converted_.push_back({Narrow(at[0]), Narrow(at[1]), Narrow(at[2])});
-    if (converted_.back().Known()) box_.Take(converted_.back());
+    if (converted_.back().Known()) convertedBox_.Take(converted_.back());
 }
 
 ArcShape ToolpathRecord::Arc(std::int32_t line) const {

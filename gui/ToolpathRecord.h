@@ -27,6 +27,7 @@ struct PathBox {
     PathPoint Max{-INFINITY, -INFINITY, -INFINITY};
     bool Empty() const { return !(Min.X <= Max.X); }
     void Take(const PathPoint& p, float reach = 0.0f);
+    void Take(const PathBox& other);
 };
 
 // An arc's centre as offsets from its start along the two axes of its plane (17: X Y,
@@ -66,7 +67,8 @@ public:
     // tool change), so they are no part of the program's figures. Exact when the record
     // follows the model line by line, as the window does.
     const MoveStatistics& Unplaced() const { return unplaced_; }
-    const PathBox& Box() const { return box_; }
+    // Both paths' box; read once the run is over.
+    PathBox Box() const;
     // The memory the record holds, reserved room included.
     std::size_t Bytes() const {
         return source_.capacity() * sizeof(PathPoint) + kinds_.capacity() + arcs_.capacity() * sizeof(ArcShape) +
@@ -87,7 +89,8 @@ private:
     std::vector<ArcShape> arcs_;  // in line order
     std::vector<PathPoint> converted_;
     std::int32_t lastToolChange_ = 0;
-    PathBox box_;
+    // Apart, as the check's thread fills the converted path while the window follows the model.
+    PathBox sourceBox_, convertedBox_;
     MoveStatistics followed_;  // the model's statistics at the last call of Follow
     MoveStatistics unplaced_;
 };

@@ -243,8 +243,8 @@ void ToolpathView::Fit() {
 void ToolpathView::FitNow() {
     fittedFor_ = size();
     double minU = INFINITY, maxU = -INFINITY, minV = INFINITY, maxV = -INFINITY;
-    if (record_ && !record_->Box().Empty()) {
-        const PathBox& box = record_->Box();
+    const PathBox box = record_ ? record_->Box() : PathBox();
+    if (!box.Empty()) {
         for (int corner = 0; corner < 8; ++corner) {
             const Plane p = Project({corner & 1 ? box.Max.X : box.Min.X, corner & 2 ? box.Max.Y : box.Min.Y,
                                      corner & 4 ? box.Max.Z : box.Min.Z});

@@ -37,8 +37,7 @@ int main(int argc, char** argv) {
     TPelorin_Form1 window;
     window.show();
     // Qt has taken its own options out of the arguments by now.
-    const QStringList arguments = QCoreApplication::arguments();
-    if (arguments.size() > 1) window.DropFiles(arguments.at(1));
+    window.OpenArguments(QCoreApplication::arguments());
     // The exit button and a confirmed abort stop the loop with their status.
     return QApplication::exec();
 }

@@ -234,6 +234,18 @@ TEST(WindowMendsTest, TheEncodingChosenInTheFileMenuReadsTheProgram) {
     EXPECT_TRUE(Child<QAction>(another, "Encoding_UTF-8")->isChecked());
 }
 
+// "pelorin FILE", as the desktop entry starts it, opens the window with FILE chosen.
+TEST(WindowMendsTest, AFileOnTheCommandLineIsChosen) {
+    TempFolder folder;
+    TempFolder::Write(folder / "PART.NC", TwoLines);
+    TPelorin_Form1 window;
+    window.OpenArguments({QStringLiteral("pelorin")});
+    EXPECT_FALSE(Child<QPushButton>(window, "bbtnStart")->isEnabled());
+    window.OpenArguments({QStringLiteral("pelorin"), Q(folder / "PART.NC")});
+    EXPECT_EQ(Text(Child<QLineEdit>(window, "leditNcFilename")->text()), "PART-G91.NC");
+    EXPECT_TRUE(Child<QPushButton>(window, "bbtnStart")->isEnabled());
+}
+
 TEST(WindowMendsTest, QuitClosesTheWindow) {
     WindowRun run(TwoLines);
     Child<QAction>(run.window, "QuitAction")->trigger();
