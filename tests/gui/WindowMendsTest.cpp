@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QDesktopServices>
+#include <QDir>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
@@ -142,6 +143,9 @@ TEST(WindowMendsTest, ARefusalStaysOnScreenWithItsLineMarked) {
 
         QTest::qWait(1);
         EXPECT_EQ(Text(run.window.StatusText()), status);
+        QDir().mkpath(QStringLiteral(PELORIN_PICTURE_DIR));
+        run.window.grab().save(QStringLiteral(PELORIN_PICTURE_DIR "/window-refused-") + QLatin1String(row.shows) +
+                               QStringLiteral(".png"));
         ASSERT_TRUE(DropOn(&run.window, {Q(run.folder / "PART.NC")}));
         EXPECT_EQ(run.window.StatusText(), QString());
         EXPECT_TRUE(log->extraSelections().isEmpty());

@@ -58,6 +58,25 @@ TEST(WindowToolpathTest, ShowsThePathAndTheFiguresAfterARun) {
     EXPECT_TRUE(run.window.grab().save(QStringLiteral(PELORIN_PICTURE_DIR "/window-after-run.png")));
 }
 
+// A tool change starts the block model's statistics over and sends the machine to no known
+// position: the figures count from it, without the moves to and from that position.
+TEST(WindowToolpathTest, TheFiguresCountFromTheLatestToolChange) {
+    WindowRun run("G90G00X0Y0Z10.\r\nG01X10.F600\r\nT2M06\r\nG90G00X0Y0Z10.\r\nG01X5.F600\r\nG00Z20.\r\n");
+    {
+        ModalAnswers answers({"OK", "OK", "OK"});
+        run.Start();
+        ASSERT_FALSE(answers.seen.empty());
+        EXPECT_NE(answers.seen.back().text.find("変換データを作成しました。"), std::string::npos) << answers.seen.back().text;
+    }
+    EXPECT_EQ(Figure(run.window, "figCountedFrom"), "範囲・長さ・時間は 3 行目の工具交換からの値です。");
+    EXPECT_EQ(Figure(run.window, "figLinear"), "5.000");
+    EXPECT_EQ(Figure(run.window, "figRapid"), "10.000");
+    EXPECT_EQ(Figure(run.window, "figArc"), "0.000");
+    // The tool change stands the machine at no position; nothing is drawn to or from it.
+    EXPECT_FALSE(run.window.Path().SourceAfter(3).Known());
+    EXPECT_TRUE(run.window.Path().SourceAfter(4).Known());
+}
+
 // Clicking a log line selects its move in the view; clicking a move selects its log line, or
 // says that the log no longer holds it.
 TEST(WindowToolpathTest, ALogLineShowsItsMoveAndAMoveItsLogLine) {
