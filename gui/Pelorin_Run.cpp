@@ -74,9 +74,11 @@ void TPelorin_Form1::ShowRefusal(const Message& message) {
     FlushRunDisplay();
     TakeModel();
     markedLine_ = message.Line > 0 ? message.Line : currentLine_;
-    const bool lineNotLogged =
+    // A line refused as it is read is not in the log yet; one refused for what comes after it
+    // (an end inside a comment) is.
+    const bool refusedAsRead =
         message.Code == MessageCode::LineRefused || message.Code == MessageCode::IncrementalBeforeAbsolute;
-    if (lineNotLogged && markedLine_ == currentLine_) {
+    if (refusedAsRead && markedLine_ == currentLine_ && lastLoggedLine_ != currentLine_) {
         const std::u16string text = message.Code == MessageCode::LineRefused ? message.Text : run_->Model().GetBlockText(0);
         Memo1->AddLine(text, markedLine_);
         Memo1->Flush();

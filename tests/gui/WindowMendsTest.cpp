@@ -114,6 +114,9 @@ TEST(WindowMendsTest, ARefusalStaysOnScreenWithItsLineMarked) {
          "G90G00X0Y0Z100.\nG91\nG01X10.000Y5.000\nG16X1.", "G16X1."},
         {"incremental_before_absolute", "G90G00X0Y0\r\nG91G01X5.\r\nG01X1.\r\n", 2, "G90G00X0Y0\nG91G01X5.",
          "絶対座標系の位置決めが必要です"},
+        // Refused after its last line was logged: the line is marked, not logged again.
+        {"end_inside_a_comment", "G90G00X0Y0Z100.\r\nG01X10.\r\nG01X20.(OPEN\r\n", 3,
+         "G90G00X0Y0Z100.\nG91\nG01X10.000\nG01X10.000(OPEN", "コメントの中"},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.shows);
