@@ -485,7 +485,11 @@ void TPelorin_Form1::ClearProgramShown() {
     SetStatus(QString());
 }
 
-void TPelorin_Form1::SetStatus(const QString& text) { lblStatus->setText(text); }
+// The line may be longer than the window is wide: the whole of it is also its tip.
+void TPelorin_Form1::SetStatus(const QString& text) {
+    lblStatus->setText(text);
+    lblStatus->setToolTip(text);
+}
 
 QString TPelorin_Form1::StatusText() const { return lblStatus->text(); }
 

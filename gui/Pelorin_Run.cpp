@@ -86,10 +86,10 @@ void TPelorin_Form1::ShowRefusal(const Message& message) {
     Memo1->MarkSourceLine(markedLine_);
     Memo1->SelectSourceLine(markedLine_);
     refusalShown_ = true;
-    SetStatus(QStringLiteral("%1 %2 行目: %3")
-                  .arg(ToQString(selection_.SourceName))
-                  .arg(markedLine_)
-                  .arg(Joined(MessageLines(message))));
+    // The reasons that name their line say it themselves.
+    const QString where = message.Line > 0 ? ToQString(selection_.SourceName)
+                                           : QStringLiteral("%1 %2 行目").arg(ToQString(selection_.SourceName)).arg(markedLine_);
+    SetStatus(where + QStringLiteral(": ") + Joined(MessageLines(message)));
 }
 
 int TPelorin_Form1::ShowMessageText(std::u16string_view text, int mode) {

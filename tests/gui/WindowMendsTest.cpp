@@ -137,7 +137,8 @@ TEST(WindowMendsTest, ARefusalStaysOnScreenWithItsLineMarked) {
         EXPECT_EQ(log->SourceLineAt(marks[0].cursor.blockNumber()), row.line);
         const std::string status = Text(run.window.StatusText());
         EXPECT_EQ(statusAsked, status);
-        EXPECT_NE(status.find("PART.NC " + std::to_string(row.line) + " 行目"), std::string::npos) << status;
+        EXPECT_EQ(status.rfind("PART.NC", 0), 0u) << status;
+        EXPECT_NE(status.find(" " + std::to_string(row.line) + " 行目"), std::string::npos) << status;
         EXPECT_NE(status.find(row.reason), std::string::npos) << status;
         EXPECT_TRUE(run.Control<QLabel>("lblStatus")->isVisible());
         EXPECT_FALSE(run.Exists("PART-G91.NC"));
