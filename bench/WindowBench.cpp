@@ -24,6 +24,11 @@
 //   peak_resident           the highest resident set of the process (VmHWM), the whole
 //                           window included; reset once the generated program is written
 //   log_lines_shown         lines the log widget holds at the end
+//   first_picture           from the completion message to the first complete picture of the
+//                           toolpath window (its window made, the view fitted and drawn)
+//   redraw                  a complete redraw of the view after a zoom or a pan, on average
+//   kept_picture_frame      a frame while a pan or zoom is in progress: the kept picture moved
+//   toolpath_bytes_per_line what the toolpath record holds a source line (reserved room too)
 // Exit status: 0 converted, 1 the run did not complete, 2 usage error.
 
 #include <malloc.h>
@@ -33,6 +38,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QSettings>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <algorithm>
@@ -49,6 +56,7 @@
 #include "CamProgram.h"
 #include "Pelorin_.h"
 #include "TempFolder.h"
+#include "ToolpathWindow.h"
 #include "WindowDriver.h"
 
 namespace {
@@ -132,6 +140,10 @@ int main(int argc, char** argv) {
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     standardHandler = qInstallMessageHandler(QuietAboutOffscreenLimits);
     QApplication application(argc, argv);
+    // The window writes its place and recent files to the settings: the benchmark's go to a
+    // folder of its own, never the user's.
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     TPelorin_Form1 window;
     int endedWith = 0;
     window.SetProgramEnd([&](int status) { endedWith = status; });
@@ -163,6 +175,29 @@ int main(int argc, char** argv) {
     }
     const qint64 end = clock.nsecsElapsed();
     ticks.stop();
+
+    // The run has shown the toolpath window; its first picture is drawn in full here (fitted,
+    // every line placed), as its first paint draws it.
+    ToolpathView* view = window.Toolpath()->View();
+    (void)view->Picture();
+    const qint64 firstPicture = clock.nsecsElapsed();
+    constexpr int Redraws = 10;
+    QElapsedTimer redraws;
+    redraws.start();
+    for (int i = 0; i < Redraws; ++i) {
+        if (i % 2 == 0)
+            view->ZoomAt(QPointF(view->width() / 3.0, view->height() / 2.0), i % 4 == 0 ? 1.5 : 1 / 1.5);
+        else
+            view->PanBy(QPointF(40, -25));
+        (void)view->Picture();
+    }
+    const qint64 perRedraw = redraws.nsecsElapsed() / Redraws;
+    redraws.restart();
+    for (int i = 0; i < Redraws; ++i) {
+        view->PanBy(QPointF(-3, 2));
+        view->repaint();
+    }
+    const qint64 perKeptFrame = redraws.nsecsElapsed() / Redraws;
 
     if (message.find(Completion) == std::string::npos || endedWith != 0) {
         std::fprintf(stderr, "pelorin_bench_window: the run did not complete: %s\n", message.c_str());
@@ -199,5 +234,10 @@ int main(int argc, char** argv) {
     Print("resident_before_run", static_cast<double>(residentBeforeRun) / 1e6, "MB");
     Print("peak_resident", static_cast<double>(StatusBytes("VmHWM")) / 1e6, "MB");
     std::printf("log_lines_shown %d lines\n", log->document()->blockCount());
+    Print("first_picture", Seconds(firstPicture - completionAt), "s");
+    Print("redraw", Seconds(perRedraw), "s");
+    Print("kept_picture_frame", Seconds(perKeptFrame), "s");
+    Print("toolpath_bytes_per_line",
+          static_cast<double>(window.Path().Bytes()) / std::max(1, window.Path().Lines()), "B");
     return 0;
 }

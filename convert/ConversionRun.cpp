@@ -116,6 +116,12 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
                             });
 
     model_.AddBlock(startBlock);
+    // The start block stands every axis at no position: the model's extents, lengths and
+    // times count from the program's own lines.
+    model_.ClearExtents();
+    model_.ClearLengths();
+    model_.ClearTimes();
+    model_.XSeen = model_.YSeen = model_.ZSeen = false;
     CheckSettings check;
     // Half a unit of the last decimal; where a fixed count rounds the program's own
     // coordinates, the switch-over line keeps its own and may stand up to half a unit more off.
@@ -123,6 +129,7 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
     check.Decimals = decimals_;
     check.ToolChangeKeepsMode = profile_.ToolChangeKeepsMode;
     check.LeastIncrementInput = profile_.LeastIncrementInput;
+    check.ReadBack = readBack_;
     // Where no one reads the log as it is made, the check's thread writes out the plain
     // lines it is given anyway: the conversion's own thread does the less.
     checkWritesPlainLines_ = !keepLog_ && !view_.ShowsLog();

@@ -4,6 +4,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -58,6 +59,9 @@ public:
     // own coordinates use, up to six); 1 to 6 fixes the count.
     void SetDecimals(int decimals) { askedDecimals_ = decimals; }
     int Decimals() const { return decimals_; }
+    // Given the output's X, Y and Z after each entry as the read-back check reads them, on
+    // the check's thread (CheckSettings::ReadBack); taken at the start of the next run.
+    void SetReadBack(std::function<void(const ReadPositions&)> readBack) { readBack_ = std::move(readBack); }
     // The 1-based source line the run is at (0 before the first line).
     std::int32_t CurrentLine() const { return currentLine_; }
 
@@ -134,6 +138,7 @@ private:
     // Reads the output back and hands it on to the save, as it is written.
     std::unique_ptr<TextFileWriter> output_;
     std::unique_ptr<BackgroundCheck> check_;
+    std::function<void(const ReadPositions&)> readBack_;
     bool converting_ = false;
     bool abortRequested_ = false;
     bool running_ = false;

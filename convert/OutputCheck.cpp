@@ -29,6 +29,7 @@ bool OutputChecker::Add(std::u16string_view entry, const ReadPositions& source, 
     for (std::size_t cut; read && (cut = entry.find(u"\r\n")) != std::u16string_view::npos; entry.remove_prefix(cut + 2))
         read = reader_.Read(entry.substr(0, cut));
     read = read && reader_.Read(entry, sourceCopyInG91);
+    GiveReadBack(read);
     if (!read) {
         difference_ = {line_, reader_.Found() == OutputReader::Fault::CommentBroken ? u'(' : u'?', 0.0, 0.0};
         return false;
@@ -51,7 +52,18 @@ bool OutputChecker::AddCopied(std::u16string_view entry) {
     for (std::size_t cut; (cut = entry.find(u"\r\n")) != std::u16string_view::npos; entry.remove_prefix(cut + 2))
         reader_.Pass(entry.substr(0, cut));
     reader_.Pass(entry);
+    GiveReadBack(false);
     return true;
+}
+
+void OutputChecker::GiveReadBack(bool known) {
+    if (!settings_.ReadBack) return;
+    const double none = std::numeric_limits<double>::quiet_NaN();
+    ReadPositions at;
+    at.fill(none);
+    for (std::size_t a = 0; known && a < 3; ++a)
+        if (reader_.Known(a)) at[a] = reader_.Position(a);
+    settings_.ReadBack(at);
 }
 
 BackgroundCheck::BackgroundCheck(const CheckSettings& settings, EntryWritten written)

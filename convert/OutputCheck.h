@@ -40,6 +40,10 @@ struct CheckSettings {
     // Whether the control reads numbers without a point in least input increments: the
     // output must then hold no such length word where it moves.
     bool LeastIncrementInput = false;
+    // Given X, Y and Z of the output after each entry as the check read them (NaN where the
+    // reader knows no position), in order, on the check's thread: the converted path for a
+    // view that draws it. An entry that differs is given too, before the check stops.
+    std::function<void(const ReadPositions& converted)> ReadBack;
 };
 
 // Reads the output one entry (one source line) at a time with a reader of its own (it shares
@@ -62,6 +66,8 @@ public:
     const OutputDifference& Difference() const { return difference_; }
 
 private:
+    void GiveReadBack(bool known);
+
     CheckSettings settings_;
     OutputReader reader_;
     std::int32_t line_ = 0;

@@ -66,6 +66,17 @@ void TqMessageDlg::SetMode(int mode) {
 
 void TqMessageDlg::AddLine(const QString& text) { MessageLines.append(text); }
 
+QPushButton* TqMessageDlg::AddOffer(const char* name, const QString& caption, std::function<void()> action) {
+    auto* button = new QPushButton(caption, this);
+    button->setObjectName(QString::fromLatin1(name));
+    button->setGeometry(113, 176, 110, 25);
+    connect(button, &QPushButton::clicked, this, [this, action = std::move(action)] {
+        action();
+        done(Ok);
+    });
+    return button;
+}
+
 void TqMessageDlg::reject() { done(Cancel); }
 
 bool TqMessageDlg::event(QEvent* event) {

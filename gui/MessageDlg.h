@@ -6,6 +6,8 @@
 #include <QDialog>
 #include <QStringList>
 
+#include <functional>
+
 class QPushButton;
 class QTextEdit;
 
@@ -22,6 +24,9 @@ public:
     void SetMode(int mode);
     // Lines collected before the dialog is shown; they appear when it is first shown.
     void AddLine(const QString& text);
+    // A button of its own in the place of Cancel (for mode 1): pressed, it runs action and
+    // closes the dialog as OK does.
+    QPushButton* AddOffer(const char* name, const QString& caption, std::function<void()> action);
 
     // The asking window's top and left edges, in screen pixels, at the time of the call.
     int OwnerTop = 0;

@@ -1,10 +1,13 @@
 #include "Pelorin_.h"
 
+#include <QActionGroup>
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QFileDialog>
+#include <QFileInfo>
 #include <QFrame>
 #include <QKeySequence>
 #include <QLabel>
@@ -13,6 +16,7 @@
 #include <QMimeData>
 #include <QPushButton>
 #include <QShortcut>
+#include <QStatusBar>
 #include <QStyle>
 #include <QTextBlock>
 #include <QTextCursor>
@@ -27,6 +31,7 @@
 #include "Pictures.h"
 #include "QtText.h"
 #include "Settings.h"
+#include "ToolpathWindow.h"
 
 namespace {
 
@@ -34,6 +39,17 @@ constexpr char DesignCaption[] = "Pelorin ";
 constexpr char VersionCaption[] = " Ver1.2 ";
 constexpr int HintPointSize = 20;
 constexpr int LogPointSize = 10;
+// The client area as designed; the window may grow from it, the log taking the room.
+constexpr QSize DesignedArea(626, 304);
+constexpr QRect DesignedLog(428, 2, 200, 300);
+
+// The client area: as large as designed at least, and the size the window opens at.
+class ClientArea : public QWidget {
+public:
+    using QWidget::QWidget;
+    QSize sizeHint() const override { return DesignedArea; }
+    QSize minimumSizeHint() const override { return DesignedArea; }
+};
 
 template <class Widget>
 Widget* Place(QWidget* parent, const char* name, QRect geometry) {
@@ -87,12 +103,15 @@ TLogMemo::TLogMemo(QWidget* parent) : QPlainTextEdit(parent), note_(new QLabel(t
 
 void TLogMemo::SetLineLimit(int lines) { lineLimit_ = std::max(lines, 1); }
 
-void TLogMemo::AddLine(std::u16string_view line) {
+void TLogMemo::AddLine(std::u16string_view line, std::int32_t sourceLine) {
+    const qsizetype before = pending_.size();
     if (line.size() <= LongestLineShown)
         pending_.append(QStringView(line.data(), static_cast<qsizetype>(line.size())));
     else
         AppendShortened(line);
+    const auto boxLines = static_cast<int>(QStringView(pending_).sliced(before).count(QLatin1Char('\n'))) + 1;
     pending_.append(QLatin1Char('\n'));
+    pendingSources_.push_back({sourceLine, pending_.size() - before, boxLines});
     if (++pendingLines_ >= 2 * qsizetype{lineLimit_}) DropPendingHead();
 }
 
@@ -111,11 +130,12 @@ void TLogMemo::AppendShortened(std::u16string_view line) {
 }
 
 // However long the lines wait, those the box would let go as soon as they reach it are not
-// kept: the text after the last lineLimit_ line feeds still fills the box.
+// kept: the last lineLimit_ lines still fill the box.
 void TLogMemo::DropPendingHead() {
+    const auto drop = static_cast<std::size_t>(pendingLines_ - lineLimit_);
     qsizetype cut = 0;
-    for (qsizetype drop = pendingLines_ - lineLimit_; drop > 0; --drop)
-        cut = pending_.indexOf(QLatin1Char('\n'), cut) + 1;
+    for (std::size_t i = 0; i < drop; ++i) cut += pendingSources_[i].Characters;
+    pendingSources_.erase(pendingSources_.begin(), pendingSources_.begin() + static_cast<std::ptrdiff_t>(drop));
     pending_.remove(0, cut);
     pendingLines_ = lineLimit_;
     tail_ = true;
@@ -131,10 +151,13 @@ void TLogMemo::Flush() {
     if (pendingLines_ >= lineLimit_ && !text->isEmpty()) {
         // Every line shown now would go: starting afresh costs less than cutting them.
         clear();
+        boxSources_.clear();
         tail_ = true;
     }
     appendPlainText(pending_);
+    for (const PendingLine& line : pendingSources_) boxSources_.insert(boxSources_.end(), line.BoxLines, line.Source);
     pending_.clear();
+    pendingSources_.clear();
     pendingLines_ = 0;
     // The document counts the lines as it shows them. The oldest beyond the limit are cut by
     // position: a cursor that moves block by block (setMaximumBlockCount uses one) lays out
@@ -145,11 +168,69 @@ void TLogMemo::Flush() {
         cut.removeSelectedText();
         tail_ = true;
     }
+    // Lines the box held before the log (the hint before the first drop) stand for no line.
+    const auto boxLines = static_cast<std::size_t>(text->blockCount());
+    while (boxSources_.size() > boxLines) boxSources_.pop_front();
+    while (boxSources_.size() < boxLines) boxSources_.push_front(0);
     if (tail_ && note_->isHidden()) ShowNote(true);
+    if (marked_ != 0) MarkSourceLine(marked_);
+}
+
+std::int32_t TLogMemo::SourceLineAt(int boxLine) const {
+    if (boxLine < 0 || static_cast<std::size_t>(boxLine) >= boxSources_.size()) return 0;
+    return boxSources_[static_cast<std::size_t>(boxLine)];
+}
+
+// The first box line of the program line; -1 when not there. Program lines come in order,
+// so the search may stop at the first smaller one from the end.
+int TLogMemo::BoxLineOf(std::int32_t sourceLine) const {
+    if (sourceLine <= 0) return -1;
+    int found = -1;
+    for (auto i = static_cast<int>(boxSources_.size()) - 1; i >= 0; --i) {
+        const std::int32_t at = boxSources_[static_cast<std::size_t>(i)];
+        if (at == sourceLine) found = i;
+        else if (at != 0 && at < sourceLine) break;
+    }
+    return found;
+}
+
+bool TLogMemo::SelectSourceLine(std::int32_t sourceLine) {
+    Flush();
+    const int boxLine = BoxLineOf(sourceLine);
+    if (boxLine < 0) return false;
+    QTextCursor cursor(document()->findBlockByNumber(boxLine));
+    cursor.movePosition(QTextCursor::EndOfBlock, QTextCursor::KeepAnchor);
+    setTextCursor(cursor);
+    centerCursor();
+    return true;
+}
+
+void TLogMemo::MarkSourceLine(std::int32_t sourceLine) {
+    marked_ = sourceLine;
+    QList<QTextEdit::ExtraSelection> marks;
+    for (int boxLine = BoxLineOf(sourceLine); boxLine >= 0 && SourceLineAt(boxLine) == sourceLine; ++boxLine) {
+        QTextEdit::ExtraSelection mark;
+        mark.format.setBackground(QColor(255, 205, 205));
+        mark.format.setProperty(QTextFormat::FullWidthSelection, true);
+        mark.cursor = QTextCursor(document()->findBlockByNumber(boxLine));
+        marks.append(mark);
+    }
+    setExtraSelections(marks);
+}
+
+void TLogMemo::mouseReleaseEvent(QMouseEvent* event) {
+    QPlainTextEdit::mouseReleaseEvent(event);
+    if (event->button() != Qt::LeftButton || textCursor().hasSelection()) return;
+    const std::int32_t line = SourceLineAt(cursorForPosition(event->position().toPoint()).blockNumber());
+    if (line > 0 && SourceLineClicked) SourceLineClicked(line);
 }
 
 void TLogMemo::ClearLog() {
     pending_.clear();
+    pendingSources_.clear();
+    boxSources_.clear();
+    marked_ = 0;
+    setExtraSelections({});
     pendingLines_ = 0;
     tail_ = false;
     clear();
@@ -183,6 +264,8 @@ void TLogMemo::PlaceNote() {
 TPelorin_Form1::TPelorin_Form1(QWidget* parent)
     : QMainWindow(parent), programEnd_([](int status) { QCoreApplication::exit(status); }) {
     BuildDesign();
+    // Where the operator left it; the first time at its designed size, where the desktop puts it.
+    if (!restoreGeometry(WindowGeometrySetting())) resize(sizeHint());
 
     // Nothing is chosen yet (selection_ is empty); the caption carries the version.
     setWindowTitle(windowTitle() + QString::fromLatin1(VersionCaption));
@@ -213,11 +296,11 @@ void TPelorin_Form1::BuildDesign() {
     font.setPixelSize(13);
     setFont(font);
 
-    auto* form = new QWidget(this);
+    auto* form = new ClientArea(this);
     form->setObjectName(QStringLiteral("ClientArea"));
-    form->setFixedSize(626, 304);
+    form->setMinimumSize(DesignedArea);
     setCentralWidget(form);
-    move(0, 0);
+    form->installEventFilter(this);
 
     Panel1 = Panel(form, "Panel1", {2, 2, 420, 160}, QFrame::Raised);
     leditDir = LabeledEdit(Panel1, "leditDir", QStringLiteral("Working Folde"), {12, 20, 391, 24});
@@ -251,7 +334,12 @@ void TPelorin_Form1::BuildDesign() {
     btnAbort = Place<QPushButton>(Panel2, "btnAbort", {330, 48, 75, 73});
     btnAbort->setText(QStringLiteral("強制終了"));
 
-    Memo1 = Place<TLogMemo>(form, "Memo1", {428, 2, 200, 300});
+    // The run reads none of these: they show what it took and where it is, to be copied.
+    for (QLineEdit* shown : {leditDir, leditOrgFilename, leditNcFilename, editStartX, editStartY, editStartZ,
+                             editCurrentNO, editAllNO})
+        shown->setReadOnly(true);
+
+    Memo1 = Place<TLogMemo>(form, "Memo1", DesignedLog);
     Memo1->setLineWrapMode(QPlainTextEdit::NoWrap);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -259,9 +347,14 @@ void TPelorin_Form1::BuildDesign() {
     Memo1->setReadOnly(true);
     Memo1->setUndoRedoEnabled(false);
 
-    QAction* about = menuBar()->addAction(QStringLiteral("About"));
-    about->setObjectName(QStringLiteral("About1"));
-    connect(about, &QAction::triggered, this, &TPelorin_Form1::ShowAbout);
+    lblStatus = new QLabel(this);
+    lblStatus->setObjectName(QStringLiteral("lblStatus"));
+    lblStatus->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusBar()->addWidget(lblStatus, 1);
+    statusBar()->setSizeGripEnabled(true);
+
+    BuildMenus();
+    Memo1->SourceLineClicked = [this](std::int32_t line) { LogLineChosen(line); };
 
     connect(bbtnStart, &QPushButton::clicked, this, &TPelorin_Form1::bbtnStartClick);
     connect(btnAbort, &QPushButton::clicked, this, &TPelorin_Form1::btnAbortClick);
@@ -270,6 +363,152 @@ void TPelorin_Form1::BuildDesign() {
     // 実行 from anywhere else.
     for (const int key : {Qt::Key_Return, Qt::Key_Enter})
         connect(new QShortcut(QKeySequence(key), this), &QShortcut::activated, this, &TPelorin_Form1::EnterPressed);
+}
+
+void TPelorin_Form1::BuildMenus() {
+    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    file->setObjectName(QStringLiteral("FileMenu"));
+    QAction* open = file->addAction(QStringLiteral("開く(&O)…"), this, &TPelorin_Form1::OpenFile);
+    open->setObjectName(QStringLiteral("OpenAction"));
+    open->setShortcut(QKeySequence::Open);
+    recentMenu_ = file->addMenu(QStringLiteral("最近使ったファイル(&R)"));
+    recentMenu_->setObjectName(QStringLiteral("RecentMenu"));
+    FillRecentMenu();
+
+    QMenu* encoding = file->addMenu(QStringLiteral("BOM のないファイルの文字コード(&E)"));
+    encoding->setObjectName(QStringLiteral("EncodingMenu"));
+    encodings_ = new QActionGroup(this);
+    encodings_->setExclusive(true);
+    QStringList offered = OfferedEncodings();
+    const QString chosen = EncodingSetting();
+    // A code page set by hand in the settings is offered as well.
+    if (!offered.contains(chosen, Qt::CaseInsensitive)) offered.append(chosen);
+    for (const QString& name : offered) {
+        QAction* action = encoding->addAction(name);
+        action->setObjectName(QStringLiteral("Encoding_") + name);
+        action->setCheckable(true);
+        action->setChecked(name.compare(chosen, Qt::CaseInsensitive) == 0);
+        action->setData(name);
+        encodings_->addAction(action);
+    }
+    connect(encodings_, &QActionGroup::triggered, this,
+            [](QAction* action) { SetEncodingSetting(action->data().toString()); });
+
+    file->addSeparator();
+    QAction* quit = file->addAction(QStringLiteral("終了(&Q)"), this, &QWidget::close);
+    quit->setObjectName(QStringLiteral("QuitAction"));
+    quit->setShortcut(QKeySequence::Quit);
+
+    QMenu* view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    view->setObjectName(QStringLiteral("ViewMenu"));
+    QAction* toolpath = view->addAction(QStringLiteral("ツールパス(&T)"), this, &TPelorin_Form1::ShowToolpath);
+    toolpath->setObjectName(QStringLiteral("ToolpathAction"));
+    toolpath->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+
+    QAction* about = menuBar()->addAction(QStringLiteral("About"));
+    about->setObjectName(QStringLiteral("About1"));
+    connect(about, &QAction::triggered, this, &TPelorin_Form1::ShowAbout);
+}
+
+void TPelorin_Form1::FillRecentMenu() {
+    recentMenu_->clear();
+    const QStringList files = RecentFiles();
+    for (qsizetype i = 0; i < files.size(); ++i) {
+        const QString path = files[i];
+        QAction* action = recentMenu_->addAction(QStringLiteral("&%1 %2").arg(i + 1).arg(path));
+        action->setObjectName(QStringLiteral("Recent%1").arg(i + 1));
+        connect(action, &QAction::triggered, this, [this, path] { DropFiles(path); });
+    }
+    recentMenu_->setEnabled(!files.isEmpty());
+}
+
+void TPelorin_Form1::OpenFile() {
+    if (run_->Running()) return;
+    const QString folder = selection_.WorkFolder.empty() ? DefaultFolder() : ToQString(selection_.WorkFolder);
+    QFileDialog dialog(this, QStringLiteral("NC プログラムを開く"), folder);
+    dialog.setObjectName(QStringLiteral("OpenDialog"));
+    dialog.setFileMode(QFileDialog::ExistingFile);
+    dialog.setNameFilters({QStringLiteral("NC プログラム (*.nc *.NC *.ngc *.NGC *.tap *.TAP *.cnc *.CNC *.eia *.EIA "
+                                          "*.mpf *.MPF *.min *.MIN *.txt *.TXT)"),
+                           QStringLiteral("すべてのファイル (*)")});
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
+    DropFiles(dialog.selectedFiles().constFirst());
+}
+
+void TPelorin_Form1::OpenArguments(const QStringList& arguments) {
+    if (arguments.size() > 1 && !arguments.at(1).isEmpty()) DropFiles(arguments.at(1));
+}
+
+bool TPelorin_Form1::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == centralWidget() && event->type() == QEvent::Resize) LayOutLog();
+    return QMainWindow::eventFilter(watched, event);
+}
+
+// The panels keep their designed places; the log takes whatever the window has beyond its
+// designed size.
+void TPelorin_Form1::LayOutLog() {
+    const QSize growth = centralWidget()->size() - DesignedArea;
+    Memo1->setGeometry(DesignedLog.adjusted(0, 0, std::max(growth.width(), 0), std::max(growth.height(), 0)));
+}
+
+ToolpathWindow* TPelorin_Form1::Toolpath() {
+    if (!toolpathWindow_) {
+        toolpathWindow_ = new ToolpathWindow(this);
+        toolpathWindow_->View()->LineClicked = [this](std::int32_t line) { PathLineChosen(line); };
+        pathShown_ = false;
+    }
+    return toolpathWindow_;
+}
+
+void TPelorin_Form1::ShowToolpath() {
+    ToolpathWindow* window = Toolpath();
+    // The record is being filled while a run is in progress: the window waits for its end.
+    if (!pathShown_ && !run_->Running()) {
+        window->Show(&path_, figures_);
+        window->View()->MarkLine(markedLine_);
+        pathShown_ = true;
+    }
+    window->show();
+    window->raise();
+}
+
+void TPelorin_Form1::ClearProgramShown() {
+    path_.Clear();
+    figures_ = ProgramFigures();
+    switchOverLine_ = 0;
+    lastLoggedLine_ = 0;
+    markedLine_ = 0;
+    totalLines_ = 0;
+    refusalShown_ = false;
+    pathShown_ = false;
+    if (toolpathWindow_) toolpathWindow_->Clear();
+    SetStatus(QString());
+}
+
+// The line may be longer than the window is wide: the whole of it is also its tip.
+void TPelorin_Form1::SetStatus(const QString& text) {
+    lblStatus->setText(text);
+    lblStatus->setToolTip(text);
+}
+
+QString TPelorin_Form1::StatusText() const { return lblStatus->text(); }
+
+void TPelorin_Form1::LogLineChosen(std::int32_t line) {
+    if (run_->Running() || path_.Lines() == 0) return;
+    ShowToolpath();
+    toolpathWindow_->View()->SelectLine(line);
+}
+
+void TPelorin_Form1::PathLineChosen(std::int32_t line) {
+    if (Memo1->SelectSourceLine(line)) {
+        toolpathWindow_->ShowChosen(QStringLiteral("%1 行目").arg(line));
+        return;
+    }
+    const QString note = QStringLiteral("%1 行目はログにありません。ログは最後の %2 行だけを保持しています。")
+                             .arg(line)
+                             .arg(Memo1->LineLimit());
+    toolpathWindow_->ShowChosen(note);
+    statusBar()->showMessage(note, 10000);
 }
 
 void TPelorin_Form1::EnterPressed() {
@@ -317,6 +556,11 @@ void TPelorin_Form1::DropFiles(const QString& path) {
     leditDir->setText(ToQString(selection_.WorkFolder));
     leditOrgFilename->setText(ToQString(selection_.SourceName));
     leditNcFilename->setText(ToQString(selection_.TargetName));
+    // Nothing of the program before stays on screen.
+    for (QLineEdit* shown : {editStartX, editStartY, editStartZ, editCurrentNO, editAllNO}) shown->clear();
+    ClearProgramShown();
+    AddRecentFile(ToQString(selection_.SourcePath));
+    FillRecentMenu();
     Memo1->ClearLog();
     SetPointSize(Memo1, LogPointSize);
     bbtnStart->setEnabled(true);
@@ -337,14 +581,41 @@ void TPelorin_Form1::bbtnStartClick() {
     logWait_ = LogInterval;
     currentLine_ = 0;
     shownLine_ = -1;
+    ClearProgramShown();
+    bbtnStart->setEnabled(false);
     run_->SetProfile(MachineProfileSetting());
-    run_->Run(selection_.SourcePath, selection_.TargetPath);
+    run_->SetCodePage(EncodingSetting().toStdString());
+    // On the check's thread: the window reads the converted path only once the run is over.
+    run_->SetReadBack([this](const ReadPositions& at) { path_.AddReadBack(at); });
+    const RunResult result = run_->Run(selection_.SourcePath, selection_.TargetPath);
     FlushRunDisplay();
+    // After a refusal the model is emptied: what it read was taken when the refusal was shown.
+    if (!refusalShown_) TakeModel();
+    bbtnStart->setEnabled(true);
+    const bool showsPath = result == RunResult::Converted || result == RunResult::Refused ||
+                           result == RunResult::CheckFailed;
+    if (showsPath && path_.Lines() > 0 && isVisible()) ShowToolpath();
+}
+
+void TPelorin_Form1::TakeModel() {
+    const qNcGeometry& model = run_->Model();
+    path_.Follow(model);
+    figures_ = FiguresOf(model, path_.Unplaced());
+    figures_.Lines = totalLines_;
+    figures_.CountedFrom = path_.LastToolChange();
+    figures_.SwitchOverLine = switchOverLine_;
+    if (switchOverLine_ > 0) {
+        figures_.StartX = editStartX->text().toStdU16String();
+        figures_.StartY = editStartY->text().toStdU16String();
+        figures_.StartZ = editStartZ->text().toStdU16String();
+    }
 }
 
 void TPelorin_Form1::btnAbortClick() { run_->AbortClick(); }
 
 void TPelorin_Form1::closeEvent(QCloseEvent* event) {
+    SetWindowGeometrySetting(saveGeometry());
+    if (toolpathWindow_) toolpathWindow_->close();
     // The run resumes once this event is handled; it stops before its next line and writes
     // nothing. What it works on belongs to the window object, which outlives the run.
     if (run_->Running()) run_->RequestStop();

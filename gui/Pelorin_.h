@@ -11,17 +11,24 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <functional>
 #include <memory>
 #include <string_view>
+#include <vector>
 
 #include "ConversionRun.h"
 #include "FileSelection.h"
 #include "InputPump.h"
+#include "ProgramFigures.h"
 #include "RunView.h"
+#include "ToolpathRecord.h"
 
+class QActionGroup;
 class QFrame;
 class QLabel;
+class QMenu;
+class ToolpathWindow;
 class QLineEdit;
 class QMimeData;
 class QPushButton;
@@ -47,8 +54,9 @@ public:
 
     void SetLineLimit(int lines);
     int LineLimit() const { return lineLimit_; }
-    // One line of the log; a CR LF in it starts a line of its own in the box.
-    void AddLine(std::u16string_view line);
+    // One line of the log; a CR LF in it starts a line of its own in the box. sourceLine: the
+    // program's line it stands for (0 for none, the mode line at the end).
+    void AddLine(std::u16string_view line, std::int32_t sourceLine = 0);
     // Shows the lines added since the last flush.
     void Flush();
     // Empties the box, its note and the lines not yet shown.
@@ -57,10 +65,29 @@ public:
     bool ShowsTail() const { return tail_; }
     QLabel* Note() const { return note_; }
 
+    // The program's line a line of the box stands for (0 for none).
+    std::int32_t SourceLineAt(int boxLine) const;
+    // Shows the box's line of a program line and selects it; false when the box no longer
+    // (or never) held it.
+    bool SelectSourceLine(std::int32_t sourceLine);
+    // Marks the box's line of a program line (a refused line), 0 for none.
+    void MarkSourceLine(std::int32_t sourceLine);
+    // Called with the program's line of a box line the operator clicks.
+    std::function<void(std::int32_t sourceLine)> SourceLineClicked;
+
 protected:
     void resizeEvent(QResizeEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
 
 private:
+    // A log line not yet shown: the program line it stands for, its characters in pending_
+    // with the line feed, and the lines it takes in the box.
+    struct PendingLine {
+        std::int32_t Source;
+        qsizetype Characters;
+        int BoxLines;
+    };
+    int BoxLineOf(std::int32_t sourceLine) const;
     void AppendShortened(std::u16string_view line);
     void DropPendingHead();
     void ShowNote(bool shown);
@@ -68,7 +95,11 @@ private:
 
     QLabel* note_;
     QString pending_;             // lines not yet shown, each ended by a line feed
-    qsizetype pendingLines_ = 0;  // line feeds in pending_, at least (a line may hold one)
+    qsizetype pendingLines_ = 0;  // log lines in pending_
+    std::vector<PendingLine> pendingSources_;
+    // The program line of every line of the box, oldest first.
+    std::deque<std::int32_t> boxSources_;
+    std::int32_t marked_ = 0;
     int lineLimit_ = DefaultLineLimit;
     bool tail_ = false;
 };
@@ -85,24 +116,52 @@ public:
     // By default the event loop stops with the status, which the program then returns.
     void SetProgramEnd(ProgramEnd end) { programEnd_ = std::move(end); }
 
-    // What a drop does with its first path: takes it as the source program.
+    // What a drop does with its first path: takes it as the source program. Open… , the
+    // recent files and a path on the command line do the same.
     void DropFiles(const QString& path);
     const FileSelection& Selection() const { return selection_; }
     const ConversionRun& Run() const { return *run_; }
 
     // The message dialog and the About box, placed from the window's current corner.
+    int ShowMessage(const Message& message, int mode) override;
     int ShowMessageText(std::u16string_view text, int mode) override;
     int ShowMessageLines(const std::vector<std::u16string>& lines, int mode) override;
     void ShowAbout();
+
+    // The toolpath window, made when first asked for; shown after every run that read lines.
+    ToolpathWindow* Toolpath();
+    void ShowToolpath();
+    const ToolpathRecord& Path() const { return path_; }
+    const ProgramFigures& Figures() const { return figures_; }
+    // The reason of the last refusal or file error, until the next drop or run.
+    QString StatusText() const;
+
+    // The file dialog of Open…, made for the operator to answer.
+    void OpenFile();
+    // The program's arguments as the desktop entry passes them ("pelorin FILE"): the file,
+    // when there is one, is chosen as a drop chooses it.
+    void OpenArguments(const QStringList& arguments);
 
 protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
     void closeEvent(QCloseEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     void BuildDesign();
+    void BuildMenus();
+    void FillRecentMenu();
+    void LayOutLog();
+    void ClearProgramShown();
+    // Takes the block model's figures and the path of the lines it has read.
+    void TakeModel();
+    // A refusal or a check that failed: the log keeps its lines and the line is marked.
+    void ShowRefusal(const Message& message);
+    void LogLineChosen(std::int32_t line);
+    void PathLineChosen(std::int32_t line);
+    void SetStatus(const QString& text);
     void bbtnStartClick();
     void btnAbortClick();
     void sbtnExplorerOpenClick();
@@ -140,8 +199,23 @@ private:
     QPushButton* bbtnStart = nullptr;
     QPushButton* btnAbort = nullptr;
     TLogMemo* Memo1 = nullptr;
+    QLabel* lblStatus = nullptr;
+    QMenu* recentMenu_ = nullptr;
+    QActionGroup* encodings_ = nullptr;
+    ToolpathWindow* toolpathWindow_ = nullptr;
 
     FileSelection selection_;
+    ToolpathRecord path_;
+    ProgramFigures figures_;
+    std::int32_t switchOverLine_ = 0;
+    std::int32_t lastLoggedLine_ = 0;
+    // The run has refused its program and shown why: its emptying of the log is not followed.
+    bool refusalShown_ = false;
+    // The line a refusal or the check named, marked in the log and the view.
+    std::int32_t markedLine_ = 0;
+    // Whether the toolpath window shows the present path and figures.
+    bool pathShown_ = false;
+    std::int32_t totalLines_ = 0;
     // Owns the block model and the source lines; made after the controls it writes to.
     std::unique_ptr<ConversionRun> run_;
     ProgramEnd programEnd_;

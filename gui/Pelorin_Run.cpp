@@ -2,15 +2,95 @@
 // the input pump between lines.
 
 #include <QCoreApplication>
+#include <QDesktopServices>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QUrl>
 
 #include <algorithm>
 
 #include "MessageDlg.h"
 #include "Pelorin_.h"
 #include "QtText.h"
+#include "ToolpathWindow.h"
+
+namespace {
+
+// The messages after which nothing is saved because of a line of the program.
+bool IsRefusal(MessageCode code) {
+    switch (code) {
+    case MessageCode::LineRefused:
+    case MessageCode::IncrementalBeforeAbsolute:
+    case MessageCode::CheckPositionDiffers:
+    case MessageCode::CheckCommentBroken:
+    case MessageCode::CheckCannotFollow: return true;
+    default: return false;
+    }
+}
+
+QString Joined(const std::vector<std::u16string>& lines) {
+    QString text;
+    for (const std::u16string& line : lines) {
+        if (!text.isEmpty()) text += QLatin1Char(' ');
+        text += ToQString(line).simplified();
+    }
+    return text;
+}
+
+}  // namespace
+
+int TPelorin_Form1::ShowMessage(const Message& message, int mode) {
+    if (IsRefusal(message.Code)) {
+        ShowRefusal(message);
+        Message at;
+        at.Code = MessageCode::RefusedAt;
+        at.File = selection_.SourcePath;
+        at.Line = markedLine_;
+        std::vector<std::u16string> lines = MessageLines(at);
+        for (std::u16string& line : MessageLines(message)) lines.push_back(std::move(line));
+        return ShowMessageLines(lines, mode);
+    }
+    if (message.Code == MessageCode::Converted) {
+        FlushRunDisplay();
+        TqMessageDlg dialog(this);
+        for (const std::u16string& line : MessageLines(message)) dialog.AddLine(ToQString(line));
+        const QString folder = QFileInfo(ToQString(message.File)).absolutePath();
+        // Through a URL, never a shell: no path can become a command.
+        dialog.AddOffer("bbtnOpenFolder", QStringLiteral("フォルダを開く"),
+                        [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
+        dialog.SetMode(mode);
+        dialog.OwnerTop = y();
+        dialog.OwnerLeft = x();
+        return dialog.exec();
+    }
+    return RunView::ShowMessage(message, mode);
+}
+
+// The log keeps its lines up to the refused one, which it shows and marks; the reason stays
+// in the status line; the path read so far is taken before the run empties the model.
+void TPelorin_Form1::ShowRefusal(const Message& message) {
+    FlushRunDisplay();
+    TakeModel();
+    markedLine_ = message.Line > 0 ? message.Line : currentLine_;
+    // A line refused as it is read is not in the log yet; one refused for what comes after it
+    // (an end inside a comment) is.
+    const bool refusedAsRead =
+        message.Code == MessageCode::LineRefused || message.Code == MessageCode::IncrementalBeforeAbsolute;
+    if (refusedAsRead && markedLine_ == currentLine_ && lastLoggedLine_ != currentLine_) {
+        const std::u16string text = message.Code == MessageCode::LineRefused ? message.Text : run_->Model().GetBlockText(0);
+        Memo1->AddLine(text, markedLine_);
+        Memo1->Flush();
+    }
+    Memo1->MarkSourceLine(markedLine_);
+    Memo1->SelectSourceLine(markedLine_);
+    refusalShown_ = true;
+    // The reasons that name their line say it themselves.
+    const QString where = message.Line > 0 ? ToQString(selection_.SourceName)
+                                           : QStringLiteral("%1 %2 行目").arg(ToQString(selection_.SourceName)).arg(markedLine_);
+    SetStatus(where + QStringLiteral(": ") + Joined(MessageLines(message)));
+}
 
 int TPelorin_Form1::ShowMessageText(std::u16string_view text, int mode) {
     FlushRunDisplay();
@@ -24,6 +104,7 @@ int TPelorin_Form1::ShowMessageLines(const std::vector<std::u16string>& lines, i
 
 void TPelorin_Form1::ShowFileError(const Message& problem) {
     FlushRunDisplay();
+    SetStatus(Joined(MessageLines(problem)));
     QMessageBox::critical(this, QStringLiteral("Pelorin"), ToQString(MessageText(problem)));
 }
 
@@ -33,15 +114,31 @@ void TPelorin_Form1::ShowModelMessage(std::u16string_view text) {
     box.exec();
 }
 
-void TPelorin_Form1::LogCleared() { Memo1->ClearLog(); }
+void TPelorin_Form1::LogCleared() {
+    if (!refusalShown_) Memo1->ClearLog();
+}
 
-void TPelorin_Form1::LineLogged(std::u16string_view line) { Memo1->AddLine(line); }
+// The mode line the output ends with comes after the last line, as a line of no source line.
+void TPelorin_Form1::LineLogged(std::u16string_view line) {
+    Memo1->AddLine(line, currentLine_ != lastLoggedLine_ ? currentLine_ : 0);
+    lastLoggedLine_ = currentLine_;
+}
 
-void TPelorin_Form1::ShowLineCount(std::int32_t total) { editAllNO->setText(QString::number(total)); }
+void TPelorin_Form1::ShowLineCount(std::int32_t total) {
+    editAllNO->setText(QString::number(total));
+    totalLines_ = total;
+    // Before the check is given its first line: its thread does not touch the record yet.
+    path_.Reserve(total);
+}
 
-void TPelorin_Form1::ShowCurrentLine(std::int32_t number) { currentLine_ = number; }
+// Before each line is read the model holds the one before: the path follows it line by line.
+void TPelorin_Form1::ShowCurrentLine(std::int32_t number) {
+    currentLine_ = number;
+    path_.Follow(run_->Model());
+}
 
 void TPelorin_Form1::ShowStartPosition(std::u16string_view x, std::u16string_view y, std::u16string_view z) {
+    switchOverLine_ = currentLine_;
     editStartX->setText(ToQString(x));
     editStartY->setText(ToQString(y));
     editStartZ->setText(ToQString(z));

@@ -3,6 +3,8 @@
 #include <QDir>
 #include <QSettings>
 
+#include "TextFile.h"
+
 namespace {
 
 // Named explicitly, so the values are found whatever the application object is called.
@@ -24,4 +26,33 @@ QString DefaultFolder() {
     const QSettings settings = PelorinSettings();
     const QString folder = settings.value(QStringLiteral("DefaultFolder")).toString();
     return folder.isEmpty() ? QDir::homePath() : folder;
+}
+
+QString EncodingSetting() {
+    const QString encoding = PelorinSettings().value(QStringLiteral("Encoding")).toString().trimmed();
+    return encoding.isEmpty() ? QString::fromLatin1(DefaultCodePage) : encoding;
+}
+
+void SetEncodingSetting(const QString& encoding) { PelorinSettings().setValue(QStringLiteral("Encoding"), encoding); }
+
+QStringList OfferedEncodings() {
+    return {QString::fromLatin1(DefaultCodePage), QStringLiteral("UTF-8"), QStringLiteral("EUC-JP"),
+            QStringLiteral("CP1252")};
+}
+
+QByteArray WindowGeometrySetting() { return PelorinSettings().value(QStringLiteral("WindowGeometry")).toByteArray(); }
+
+void SetWindowGeometrySetting(const QByteArray& geometry) {
+    PelorinSettings().setValue(QStringLiteral("WindowGeometry"), geometry);
+}
+
+QStringList RecentFiles() { return PelorinSettings().value(QStringLiteral("RecentFiles")).toStringList(); }
+
+void AddRecentFile(const QString& path) {
+    QSettings settings = PelorinSettings();
+    QStringList files = settings.value(QStringLiteral("RecentFiles")).toStringList();
+    files.removeAll(path);
+    files.prepend(path);
+    while (files.size() > RecentFileCount) files.removeLast();
+    settings.setValue(QStringLiteral("RecentFiles"), files);
 }

@@ -2,7 +2,9 @@
 // The program's settings, in the user's Pelorin settings: the folder that the folder button
 // opens before any drop, and what the conversion must know of the machine.
 
+#include <QByteArray>
 #include <QString>
+#include <QStringList>
 
 #include "MachineProfile.h"
 
@@ -10,3 +12,19 @@
 QString DefaultFolder();
 // The keys of ProfileSettings, read when a run starts.
 MachineProfile MachineProfileSetting();
+
+// The code page of files without a byte-order mark ("Encoding"), an iconv name; the command
+// line reads the same key for its default. Empty or absent: CP932.
+QString EncodingSetting();
+void SetEncodingSetting(const QString& encoding);
+// The encodings offered in the File menu, the default first.
+QStringList OfferedEncodings();
+
+// The main window's size and place ("WindowGeometry"), as QWidget::saveGeometry gives it.
+QByteArray WindowGeometrySetting();
+void SetWindowGeometrySetting(const QByteArray& geometry);
+
+// The programs opened last ("RecentFiles"), the latest first, at most RecentFileCount.
+inline constexpr int RecentFileCount = 8;
+QStringList RecentFiles();
+void AddRecentFile(const QString& path);

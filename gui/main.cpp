@@ -1,5 +1,8 @@
 // pelorin: the desktop program. Drop an absolute (G90) NC program, or the folder holding
-// NcFile.NC, on the window and press 実行; the incremental (G91) program is saved beside it.
+// NcFile.NC, on the window (or open it from the File menu) and press 実行; the incremental
+// (G91) program is saved beside it.
+//
+//   pelorin [FILE]   opens the window with FILE chosen, as the desktop entry starts it
 
 #include <QApplication>
 #include <QMessageBox>
@@ -33,6 +36,8 @@ int main(int argc, char** argv) {
     Application application(argc, argv);
     TPelorin_Form1 window;
     window.show();
+    // Qt has taken its own options out of the arguments by now.
+    window.OpenArguments(QCoreApplication::arguments());
     // The exit button and a confirmed abort stop the loop with their status.
     return QApplication::exec();
 }

@@ -87,6 +87,7 @@ std::vector<std::u16string> MessageLines(const Message& m) {
         return {u"変換した結果を読み直すと、" + SourceLine(m.Line) +
                 u"で位置の分からない軸を G91 で動かすか、読めない語があります。保存しません。"};
     case MessageCode::CommentSyntaxError: return {u"コメント構文エラー"};
+    case MessageCode::RefusedAt: return {FileLine(m) + u" 行目"};
     case MessageCode::StartsAbsoluteAssumed:
         return {SourceLine(m.Line) + u"は G90 と G91 のどちらも指令されないうちに軸を動かします。制御装置が G90 で始まるものとして変換します (設定「制御装置は G90 で始まる」、--no-absolute-start で取り消し)。"};
     case MessageCode::PointlessAxisWordsAsUnits:

@@ -31,6 +31,8 @@ enum class MessageCode : std::uint8_t {
     CheckCannotFollow,
     // The block model: a comment that does not balance.
     CommentSyntaxError,
+    // Where a refusal stands: Line of the program File.
+    RefusedAt,
 
     // Warnings. Line: where the program first relies on the control starting in G90.
     StartsAbsoluteAssumed,

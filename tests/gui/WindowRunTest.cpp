@@ -15,6 +15,7 @@
 #include "RecordingView.h"
 #include "TempFolder.h"
 #include "WindowDriver.h"
+#include "WindowRun.h"
 
 namespace {
 
@@ -22,36 +23,6 @@ const std::filesystem::path Programs = std::filesystem::path(PELORIN_TEST_DATA_D
 constexpr char Completion[] = "変換データを作成しました。";
 constexpr char AbortQuestion[] = "Abort!!\n \n強制終了します！";
 constexpr char TwoLines[] = "G90G00X0Y0Z100.\r\nG01X10.Y5.\r\nG90G01X20.\r\n";
-constexpr int NotEnded = 1000;
-
-QString Q(const std::filesystem::path& path) { return QString::fromStdString(path.string()); }
-
-// A window whose program end is written down instead of ending the tests, with a program
-// dropped on it.
-struct WindowRun {
-    TempFolder folder;
-    TPelorin_Form1 window;
-    int endedWith = NotEnded;
-
-    explicit WindowRun(const std::string& source, const std::string& name = "PART.NC") {
-        window.SetProgramEnd([this](int status) { endedWith = status; });
-        window.show();
-        TempFolder::Write(folder / name, source);
-        if (!DropOn(&window, {Q(folder / name)})) throw std::runtime_error("drop refused");
-    }
-
-    template <class T = QWidget>
-    T* Control(const char* name) const {
-        return Child<T>(window, name);
-    }
-    std::string Shown(const char* edit) const { return Text(Control<QLineEdit>(edit)->text()); }
-    std::string Log() const { return Text(Control<QPlainTextEdit>("Memo1")->toPlainText()); }
-    void Start() const { Control<QPushButton>("bbtnStart")->click(); }
-    // Runs the action at the run's first pass over pending input, before its first line.
-    void DuringTheRun(std::function<void()> action) { QTimer::singleShot(0, &window, std::move(action)); }
-    std::string Read(const std::string& name) const { return TempFolder::Read(folder / name); }
-    bool Exists(const std::string& name) const { return std::filesystem::exists(folder / name); }
-};
 
 }  // namespace
 
@@ -75,15 +46,15 @@ TEST(WindowRunTest, ConvertsTheDroppedProgramIntoTheFileBesideIt) {
     ASSERT_EQ(answers.seen.size(), 1u);
     EXPECT_EQ(answers.seen[0].title, "Message");
     EXPECT_EQ(answers.seen[0].text, (run.folder / "PART-G91.NC").string() + "\n" + Completion);
-    EXPECT_EQ(answers.seen[0].buttons, std::vector<std::string>{"OK"});
+    EXPECT_EQ(answers.seen[0].buttons, (std::vector<std::string>{"OK", "フォルダを開く"}));
     EXPECT_TRUE(answers.problems.empty());
     EXPECT_EQ(run.endedWith, NotEnded);
 }
 
 // A run longer than the log box holds: the box shows the last lines and says that it does,
 // while the saved program holds every line, as the run writes it without a window. The next
-// run starts with an empty box and no note; a refusal shows the last lines with the note
-// while it asks, and empties the box afterwards.
+// run starts with an empty box and no note; a refusal shows the last lines and the refused
+// one with the note while it asks, and keeps them afterwards.
 TEST(WindowRunTest, TheLogOfALongRunShowsItsLastLinesWhileTheFileHoldsThemAll) {
     std::string program = "G90G00X0Y0Z100.\r\n";
     for (int i = 1; i <= 300; ++i)
@@ -132,8 +103,8 @@ TEST(WindowRunTest, TheLogOfALongRunShowsItsLastLinesWhileTheFileHoldsThemAll) {
     EXPECT_EQ(run.Log(), "G90G00X0Y0Z100.\nG91\nG01X10.000Y5.000\nG91G01X10.000\nG90");
     EXPECT_FALSE(note->isVisible());
 
-    // Refused at its last line: the log holds the moves before it, without the "G90" a
-    // complete program ends with.
+    // Refused at its last line: the log holds the moves before it and the refused line,
+    // without the "G90" a complete program ends with.
     TempFolder::Write(run.folder / "PART.NC", program + "G16\r\n");
     {
         ModalAnswers answers({"OK"}, look);
@@ -141,13 +112,13 @@ TEST(WindowRunTest, TheLogOfALongRunShowsItsLastLinesWhileTheFileHoldsThemAll) {
         ASSERT_EQ(answers.seen.size(), 1u);
         EXPECT_NE(answers.seen[0].text.find("G16"), std::string::npos) << answers.seen[0].text;
     }
-    std::string movesTail;
-    for (std::size_t i = lines.size() - 51; i < lines.size() - 1; ++i)
-        movesTail += lines[i] + (i + 2 < lines.size() ? "\n" : "");
-    EXPECT_EQ(logAsked, movesTail);
+    std::string refusedTail;
+    for (std::size_t i = lines.size() - 50; i < lines.size() - 1; ++i) refusedTail += lines[i] + "\n";
+    refusedTail += "G16";
+    EXPECT_EQ(logAsked, refusedTail);
     EXPECT_TRUE(noteAsked);
-    EXPECT_EQ(run.Log(), "");
-    EXPECT_FALSE(note->isVisible());
+    EXPECT_EQ(run.Log(), refusedTail);
+    EXPECT_TRUE(note->isVisible());
 }
 
 // A second start or another drop while a run is in progress would change what the run works
@@ -257,10 +228,11 @@ TEST(WindowRunTest, AnEarlyIncrementalBlockIsRefusedWithTheFocusOnTheStartPositi
     run.Start();
 
     ASSERT_EQ(answers.seen.size(), 1u);
-    EXPECT_EQ(answers.seen[0].text, "G91の前に、\n 絶対座標系の位置決めが必要です。");
+    EXPECT_EQ(answers.seen[0].text,
+              "ファイル " + (run.folder / "PART.NC").string() + " の 2 行目\nG91の前に、\n 絶対座標系の位置決めが必要です。");
     EXPECT_EQ(answers.seen[0].buttons, (std::vector<std::string>{"OK", "Cancel"}));
     EXPECT_EQ(run.window.focusWidget(), run.Control("editStartX"));
-    EXPECT_EQ(run.Log(), "");
+    EXPECT_EQ(run.Log(), "G90G00X0Y0\nG91G01X5.");
     EXPECT_FALSE(run.Exists("PART-G91.NC"));
 }
 

@@ -4,6 +4,8 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
 
 namespace {
 
@@ -25,6 +27,10 @@ int main(int argc, char** argv) {
     GTEST_FLAG_SET(death_test_style, "threadsafe");
     standardHandler = qInstallMessageHandler(QuietAboutOffscreenLimits);
     QApplication application(argc, argv);
+    // The window keeps its place, recent files and encoding in the user's settings: the tests
+    // keep theirs in a folder of their own, never the user's.
+    QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
     // Closing a test's window must not end the others.
     QApplication::setQuitOnLastWindowClosed(false);
     return RUN_ALL_TESTS();
