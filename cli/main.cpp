@@ -4,7 +4,7 @@
 #include <unistd.h>
 
 #include <atomic>
-#include <clocale>
+#include <cstdlib>
 #include <cstdio>
 #include <mutex>
 #include <string>
@@ -55,13 +55,18 @@ int StatusOf(RunResult result) {
     return FileError;
 }
 
-// The language: --lang, else the window's setting, else the locale's messages.
+// The language: --lang, else the window's setting, else the locale of messages as the
+// environment names it (LC_ALL, LC_MESSAGES, LANG, the first that is set), whether or not the
+// system has that locale installed.
 Language ChosenLanguage(const CliOptions& options, const UserSettings& settings) {
     if (options.Lang) return *options.Lang;
     if (settings.Language == "ja") return Language::Japanese;
     if (settings.Language == "en") return Language::English;
-    const char* locale = std::setlocale(LC_MESSAGES, "");
-    return LanguageOfLocale(locale != nullptr ? locale : "");
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return LanguageOfLocale(value);
+    }
+    return Language::English;
 }
 
 // One program to convert: where it is read and where its result goes.

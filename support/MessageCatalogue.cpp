@@ -1,5 +1,6 @@
 // The texts of every message, in Japanese as the shop reads them, and in English.
 
+#include "CatalogueLanguages.h"
 #include "Messages.h"
 #include "Utility.h"
 
@@ -85,6 +86,8 @@ struct Place {
     }
 };
 
+}  // namespace
+
 std::vector<std::u16string> JapaneseLines(const Message& m, bool named) {
     const Place at{m, named};
     switch (m.Code) {
@@ -165,12 +168,16 @@ std::vector<std::u16string> JapaneseLines(const Message& m, bool named) {
     }
 }
 
+namespace {
+
 Language& CurrentLanguage() {
     static Language language = Language::Japanese;
     return language;
 }
 
-std::vector<std::u16string> LinesOf(const Message& m, bool named) { return JapaneseLines(m, named); }
+std::vector<std::u16string> LinesOf(const Message& m, bool named) {
+    return CurrentLanguage() == Language::English ? EnglishLines(m, named) : JapaneseLines(m, named);
+}
 
 }  // namespace
 

@@ -100,7 +100,7 @@ TEST_F(CliFixture, FailuresHaveTheirOwnStatusesAndDoNotStopTheOthers) {
 }
 
 TEST_F(CliFixture, HelpAndVersion) {
-    Outcome o = RunConvert("--help");
+    Outcome o = RunConvert("--lang=en --help");
     EXPECT_EQ(o.status, 0);
     EXPECT_NE(o.out.find("Exit status:"), std::string::npos);
     o = RunConvert("--version");
@@ -285,7 +285,7 @@ TEST_F(CliFixture, SeveralJobsAtOnce) {
 TEST_F(CliFixture, ResultsKeepTheSourcesEncoding) {
     std::filesystem::create_directories(folder / "config" / "Pelorin");
     TempFolder::Write(folder / "config" / "Pelorin" / "Pelorin.conf", "[General]\nEncoding=ISO-8859-1\nLanguage=ja\n");
-    const std::string withSetting = "XDG_CONFIG_HOME=" + Quoted(Path("config")) + " " + Quoted(PELORIN_CONVERT);
+    const std::string withSetting = Convert("XDG_CONFIG_HOME=" + Quoted(Path("config")));
     const std::string tail = "G90G00X0Y0Z1.\r\nG91\r\nG90\r\n";
     struct Row {
         const char* shows;
@@ -318,4 +318,37 @@ TEST_F(CliFixture, ResultsKeepTheSourcesEncoding) {
     EXPECT_NE(o.err.find("unknown encoding NO-SUCH in " + Path("config/Pelorin/Pelorin.conf") + " (Encoding)"),
               std::string::npos)
         << o.err;
+}
+
+// The messages' language: --lang, else the window's setting, else the locale the environment
+// names; the help follows it.
+TEST_F(CliFixture, LanguageFromOptionSettingOrLocale) {
+    Write("INC.NC", "G91G01X1.\r\n");
+    std::filesystem::create_directories(folder / "config" / "Pelorin");
+    TempFolder::Write(folder / "config" / "Pelorin" / "Pelorin.conf", "[General]\nLanguage=en\n");
+    const std::string setting = "XDG_CONFIG_HOME=" + Quoted(Path("config"));
+    const std::string japanese = ":1: G91の前に、絶対座標系の位置決めが必要です。\n";
+    const std::string english = ":1: An absolute position is needed before G91.\n";
+    const struct Row {
+        const char* shows;
+        std::string environment;
+        std::string options;
+        std::string message;
+        const char* help;
+    } rows[] = {
+        {"japanese_locale", "LC_ALL=ja_JP.UTF-8", "", japanese, "使い方: pelorin-convert"},
+        {"english_locale", "LC_ALL=en_US.UTF-8", "", english, "Usage: pelorin-convert"},
+        {"c_locale", "LC_ALL=C", "", english, "Usage: pelorin-convert"},
+        {"messages_category", "LC_ALL= LC_MESSAGES=ja_JP.UTF-8 LANG=en_US.UTF-8", "", japanese, "使い方"},
+        {"option_over_locale", "LC_ALL=ja_JP.UTF-8", "--lang=en", english, "Usage:"},
+        {"option_over_setting", setting, "--lang ja", japanese, "使い方"},
+        {"setting_over_locale", setting + " LC_ALL=ja_JP.UTF-8", "", english, "Usage:"},
+    };
+    for (const Row& row : rows) {
+        const Outcome o = RunConvert(row.options + " " + Quoted(Path("INC.NC")), Convert(row.environment));
+        EXPECT_EQ(o.status, 3) << row.shows;
+        EXPECT_EQ(o.err, Path("INC.NC") + row.message) << row.shows;
+        const Outcome help = RunConvert(row.options + " --help", Convert(row.environment));
+        EXPECT_EQ(help.out.rfind(row.help, 0), 0u) << row.shows;
+    }
 }

@@ -24,10 +24,16 @@ inline std::string Quoted(const std::string& arg) {
     return q + "'";
 }
 
+// pelorin-convert as the tests start it: in Japanese, as the shop reads it, and without the
+// settings of whoever runs the tests; environment holds further or other variables.
+inline std::string Convert(const std::string& environment = "") {
+    return "env LC_ALL=ja_JP.UTF-8 XDG_CONFIG_HOME=/nonexistent " + environment + " " + Quoted(PELORIN_CONVERT);
+}
+
 // The command with arguments already quoted; standard error goes to a file outside any folder
 // under test, so that such a folder holds only what the program left there. A shell command
 // line of its own (environment, input redirection, limits) may stand for pelorin-convert.
-inline CommandOutcome RunConvert(const std::string& arguments, const std::string& program = Quoted(PELORIN_CONVERT)) {
+inline CommandOutcome RunConvert(const std::string& arguments, const std::string& program = Convert()) {
     TempFolder errFolder;
     const std::string err = (errFolder / "stderr.txt").string();
     const std::string command = program + " " + arguments + " 2>" + Quoted(err);

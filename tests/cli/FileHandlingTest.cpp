@@ -258,7 +258,7 @@ TEST(OutOfMemoryTest, IsAMessageAndAStatus) {
     // run read it into.
     TempFolder::Write(folder / "PART.NC", "G90G00X0Y0Z10.\r\n");
     fs::resize_file(folder / "PART.NC", std::uintmax_t{512} << 20);
-    const std::string command = "ulimit -v 300000; exec " + Quoted(PELORIN_CONVERT) + " " + Quoted((folder / "PART.NC").string());
+    const std::string command = "ulimit -v 300000; exec " + Convert() + " " + Quoted((folder / "PART.NC").string());
     const CommandOutcome o = RunConvert("", "sh -c " + Quoted(command));
     EXPECT_EQ(o.status, 6) << o.err;
     EXPECT_EQ(o.err, (folder / "PART.NC").string() + ": メモリが足りないため変換できません。\n");
