@@ -33,14 +33,19 @@ namespace fs = std::filesystem;
 using CliOutcome = CommandOutcome;
 
 // Every path under the folder with what it is: its type, permissions and, for a file, its
-// bytes; for a link, what it names. Two equal states: nothing changed, lost or left behind.
+// bytes (its size and time past a megabyte); for a link, what it names. Two equal states:
+// nothing changed, lost or left behind.
 std::map<std::string, std::string> State(const fs::path& folder) {
     std::map<std::string, std::string> state;
     for (const auto& entry : fs::recursive_directory_iterator(folder)) {
         struct stat info {};
         ::lstat(entry.path().c_str(), &info);
         std::string what = std::to_string(info.st_mode) + ":";
-        if (S_ISREG(info.st_mode)) what += TempFolder::Read(entry.path());
+        if (S_ISREG(info.st_mode) && info.st_size > (1 << 20))
+            what += std::to_string(info.st_size) + "@" + std::to_string(info.st_mtim.tv_sec) + "." +
+                    std::to_string(info.st_mtim.tv_nsec);
+        else if (S_ISREG(info.st_mode))
+            what += TempFolder::Read(entry.path());
         if (S_ISLNK(info.st_mode)) what += fs::read_symlink(entry.path()).string();
         state[entry.path().lexically_relative(folder).string()] = what;
     }
