@@ -1,6 +1,6 @@
 #include "CliView.h"
 
-#include <cstdio>
+#include <mutex>
 
 #include "Utf.h"
 
@@ -12,18 +12,44 @@ constexpr auto ProgressDelay = std::chrono::seconds(2);
 constexpr auto ProgressInterval = std::chrono::milliseconds(250);
 constexpr int ModeOk = 1;
 
+// Programs converted at once print whole lines, never parts of two.
+std::mutex printing;
+
+// A line of text, the bytes of file names as they were given.
 void Print(std::FILE* stream, std::u16string_view text) {
-    const std::string utf8 = Utf16ToUtf8(text);
-    std::fwrite(utf8.data(), 1, utf8.size(), stream);
-    std::fputc('\n', stream);
+    std::string bytes = PathToBytes(text);
+    bytes.push_back('\n');
+    const std::lock_guard lock(printing);
+    std::fwrite(bytes.data(), 1, bytes.size(), stream);
+    std::fflush(stream);
 }
+
+bool IsWide(char16_t c) { return c >= 0x2E80; }
 
 }  // namespace
 
-void CliView::BeginFile(std::u16string path) {
+std::u16string OneLine(std::u16string_view text) {
+    std::u16string line;
+    line.reserve(text.size());
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != u'\n' && text[i] != u'\r') {
+            line.push_back(text[i]);
+            continue;
+        }
+        while (i + 1 < text.size() && (text[i + 1] == u' ' || text[i + 1] == u'\n' || text[i + 1] == u'\r')) ++i;
+        const bool wideBefore = !line.empty() && IsWide(line.back());
+        const bool wideAfter = i + 1 < text.size() && IsWide(text[i + 1]);
+        if (!line.empty() && i + 1 < text.size() && !(wideBefore && wideAfter) && line.back() != u' ') line.push_back(u' ');
+    }
+    return line;
+}
+
+void CliView::BeginFile(std::u16string path, std::FILE* completionTo) {
     path_ = std::move(path);
+    completionTo_ = completionTo;
     total_ = current_ = 0;
     endedWith_ = 0;
+    stopped_ = {};
     started_ = lastProgress_ = std::chrono::steady_clock::now();
 }
 
@@ -31,12 +57,12 @@ void CliView::EndFile() { ClearProgress(); }
 
 void CliView::ShowCurrentLine(std::int32_t number) {
     current_ = number;
-    if (!progress_ || quiet_ || (number & 0x3FF) != 0) return;  // the clock is read every 1024 lines
+    if (!settings_.Progress || settings_.Quiet || (number & 0x3FF) != 0) return;  // the clock is read every 1024 lines
     const auto now = std::chrono::steady_clock::now();
     if (now - started_ < ProgressDelay || now - lastProgress_ < ProgressInterval) return;
     lastProgress_ = now;
     progressShown_ = true;
-    const std::string name = Utf16ToUtf8(path_);
+    const std::string name = PathToBytes(path_);
     std::fprintf(stderr, "\r%s: %d / %d", name.c_str(), number, total_);
     std::fflush(stderr);
 }
@@ -47,25 +73,34 @@ void CliView::ClearProgress() {
     progressShown_ = false;
 }
 
-// "PATH:LINE: TEXT", or "PATH: TEXT" for line 0.
-void CliView::PrintAt(std::int32_t line, std::u16string_view text) const {
-    std::u16string message = path_;
+void CliView::PrintAt(std::FILE* stream, std::u16string_view file, std::int32_t line, std::u16string_view text) {
+    ClearProgress();
+    std::u16string message(file.empty() ? std::u16string_view(path_) : file);
     if (line > 0) {
         message.push_back(u':');
         message.append(Utf8ToUtf16(std::to_string(line)));
     }
     message.append(u": ");
-    message.append(text);
-    Print(stderr, message);
+    message.append(OneLine(text));
+    Print(stream, message);
+}
+
+int CliView::ShowMessage(const Message& message, int mode) {
+    if (mode == ModeOk) {
+        // The completion line names the result written, or the source checked.
+        const bool written = message.Code == MessageCode::Converted;
+        if (!settings_.Quiet && settings_.Completion)
+            PrintAt(completionTo_, written ? message.File : path_, 0, MessageBody(message));
+        return ModeOk;
+    }
+    stopped_ = message;
+    PrintAt(stderr, {}, message.Line > 0 ? message.Line : current_, MessageBody(message));
+    return ModeOk;
 }
 
 int CliView::ShowMessageText(std::u16string_view text, int mode) {
-    ClearProgress();
-    if (mode == ModeOk && quiet_) return ModeOk;
-    if (mode == ModeOk)
-        Print(stdout, text);
-    else
-        PrintAt(current_, text);
+    if (mode == ModeOk && (settings_.Quiet || !settings_.Completion)) return ModeOk;
+    PrintAt(mode == ModeOk ? completionTo_ : stderr, {}, mode == ModeOk ? 0 : current_, text);
     return ModeOk;
 }
 
@@ -79,21 +114,20 @@ int CliView::ShowMessageLines(const std::vector<std::u16string>& lines, int mode
 }
 
 void CliView::ShowWarning(const Message& message) {
-    ClearProgress();
-    std::u16string text = path_;
-    text.append(u": ");
-    text.append(MessageText(message));
-    Print(stderr, text);
+    if (settings_.Quiet) return;
+    PrintAt(stderr, message.File, message.Line, MessageBody(message));
 }
 
 void CliView::ShowFileError(const Message& problem) {
-    ClearProgress();
-    // A file error already names its file, and its line where it has one.
-    Print(stderr, MessageText(problem));
+    stopped_ = problem;
+    PrintAt(stderr, problem.File, problem.Line, MessageBody(problem));
 }
 
 void CliView::ShowModelMessage(std::u16string_view text) {
-    ClearProgress();
+    Message model;
+    model.Code = MessageCode::CommentSyntaxError;
+    model.Line = current_ - 1;
+    stopped_ = model;
     // The block model reports an unbalanced comment while reading the line after it.
-    PrintAt(current_ - 1, text);
+    PrintAt(stderr, {}, current_ - 1, text);
 }

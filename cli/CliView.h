@@ -1,26 +1,38 @@
 #pragma once
-// The conversion run on a terminal: questions are answered OK, messages go to standard
-// error with the file and line they concern, the completion lines to standard output.
+// The conversion run on a terminal: questions are answered OK, every message is one line on
+// standard error, "FILE:LINE: message" or "FILE: message", and the completion line goes to
+// standard output (to standard error where the result itself goes there). Views of programs
+// converted at once print whole lines, never parts of two.
 
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <string>
 
 #include "RunView.h"
 
 class CliView : public RunView {
 public:
-    CliView(bool quiet, bool progress) : quiet_(quiet), progress_(progress) {}
+    struct Settings {
+        bool Quiet = false;      // errors only: no warnings, no completion line
+        bool Progress = false;   // the line count on a terminal, for long programs
+        bool Completion = true;  // the completion line at all (not with --json)
+    };
+    explicit CliView(const Settings& settings) : settings_(settings) {}
+    CliView(bool quiet, bool progress) : CliView(Settings{quiet, progress}) {}
 
-    // Names the file the next messages concern.
-    void BeginFile(std::u16string path);
+    // Names the file the next messages concern, and where its completion line goes.
+    void BeginFile(std::u16string path, std::FILE* completionTo = stdout);
     void EndFile();
     int EndedWith() const { return endedWith_; }
+    // The message that stopped the last file (Code None when none did).
+    const Message& Stopped() const { return stopped_; }
 
     // The converted lines go to the file only.
     bool ShowsLog() const override { return false; }
     void ShowLineCount(std::int32_t total) override { total_ = total; }
     void ShowCurrentLine(std::int32_t number) override;
+    int ShowMessage(const Message& message, int mode) override;
     int ShowMessageText(std::u16string_view text, int mode) override;
     int ShowMessageLines(const std::vector<std::u16string>& lines, int mode) override;
     void ShowWarning(const Message& message) override;
@@ -30,16 +42,22 @@ public:
     void EndProgram(int status) override { endedWith_ = status; }
 
 private:
-    void PrintAt(std::int32_t line, std::u16string_view text) const;
+    // "FILE:LINE: TEXT", or "FILE: TEXT" for line 0, as one line.
+    void PrintAt(std::FILE* stream, std::u16string_view file, std::int32_t line, std::u16string_view text);
     void ClearProgress();
 
-    bool quiet_;
-    bool progress_;
+    Settings settings_;
+    std::FILE* completionTo_ = stdout;
     std::u16string path_;
     std::int32_t total_ = 0;
     std::int32_t current_ = 0;
     int endedWith_ = 0;
+    Message stopped_;
     bool progressShown_ = false;
     std::chrono::steady_clock::time_point started_;
     std::chrono::steady_clock::time_point lastProgress_;
 };
+
+// Text of several lines as one: a line break and the blanks after it become one blank, or
+// nothing after a Japanese character, which needs no blank between sentences.
+std::u16string OneLine(std::u16string_view text);

@@ -3,15 +3,23 @@
 
 #include <unistd.h>
 
+#include <atomic>
+#include <cstdlib>
 #include <cstdio>
-#include <cstring>
+#include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "CliView.h"
 #include "ConversionRun.h"
 #include "FileSelection.h"
+#include "JsonReport.h"
+#include "Options.h"
+#include "TemporaryFiles.h"
 #include "TextFile.h"
+#include "Usage.h"
+#include "UserSettings.h"
 #include "Utf.h"
 
 namespace {
@@ -22,67 +30,23 @@ enum ExitStatus {
     Refused = 3,
     FileError = 4,
     CheckFailed = 5,
+    OutOfMemory = 6,
     CommentSyntaxError = 255,  // the block model's -1
 };
 
-constexpr char Usage[] =
-    "Usage: pelorin-convert [OPTIONS] FILE_OR_FOLDER...\n"
-    "Converts NC programs written in absolute coordinates (G90) into incremental ones (G91).\n"
-    "Each result is saved beside its source as TITLE-G91.EXT; a folder stands for the\n"
-    "program NcFile.NC in it.\n"
-    "\n"
-    "Options:\n"
-    "  -o PATH          save the result as PATH (one input only)\n"
-    "  --encoding NAME  code page of files without a byte-order mark, and of the result\n"
-    "                   (default CP932, Shift-JIS)\n"
-    "  --decimals N     decimals of the rewritten coordinates, 1 to 6 (default: three,\n"
-    "                   or as many as the program's own coordinates use, up to six)\n"
-    "  --tool-change-keeps-mode\n"
-    "                   the machine keeps G90/G91 through a tool change (M06); without\n"
-    "                   it, blocks after a tool change are copied as written until the\n"
-    "                   program commands G90 again\n"
-    "  --no-absolute-start\n"
-    "                   the control may start in G91: a program that commands neither\n"
-    "                   G90 nor G91 before its first move is copied until it does\n"
-    "  --t-calls-macro  a T word calls the tool-change macro, as M06 does\n"
-    "  --rotary-linear  the rotary axes A, B, C turn as far as their words say (no\n"
-    "                   roll-over): their words become increments as X, Y, Z do\n"
-    "  --least-increment-input\n"
-    "                   the control reads a number without a decimal point in least input\n"
-    "                   increments (X1000 is 1 mm): such words are written with their point\n"
-    "  --incremental-start\n"
-    "                   convert a program that moves incrementally before its first\n"
-    "                   absolute positions (its incremental blocks are copied as written)\n"
-    "  --cycle-r-from-current-z\n"
-    "                   the control measures a canned cycle's G91 R from the current Z\n"
-    "                   (older LinuxCNC): series that wait at the R plane stay in G90\n"
-    "  --quiet          print nothing but errors\n"
-    "  --help           show this help and exit\n"
-    "  --version        show the version and exit\n"
-    "\n"
-    "Exit status:\n"
-    "  0    every program converted\n"
-    "  2    usage error (unknown option, missing argument, -o with several inputs,\n"
-    "       unknown encoding)\n"
-    "  3    a program was refused: an incremental (G91) block before the absolute\n"
-    "       position is known, or a construct that G91 cannot keep (the message names\n"
-    "       the line and the reason)\n"
-    "  4    a file could not be read, decoded or written\n"
-    "  5    the converted program, read back, would move differently; nothing written\n"
-    "  255  comment syntax error (unbalanced parentheses)\n"
-    "A program that fails does not stop the others; the status is that of the first failure.\n";
-
-int UsageFailure(const char* message) {
-    std::fprintf(stderr, "pelorin-convert: %s\nTry 'pelorin-convert --help'.\n", message);
+int UsageFailure(const std::string& message) {
+    std::fprintf(stderr, "pelorin-convert: %s\nTry 'pelorin-convert --help'.\n", message.c_str());
     return UsageError;
 }
 
 int StatusOf(RunResult result) {
     switch (result) {
-        case RunResult::Converted: return Converted;
+        case RunResult::Converted:
+        case RunResult::Kept: return Converted;
         case RunResult::Refused: return Refused;
         case RunResult::CommentSyntaxError: return CommentSyntaxError;
         case RunResult::CheckFailed: return CheckFailed;
+        case RunResult::OutOfMemory: return OutOfMemory;
         case RunResult::FileError:
         case RunResult::Aborted:
         case RunResult::Stopped:
@@ -91,64 +55,148 @@ int StatusOf(RunResult result) {
     return FileError;
 }
 
+// The language: --lang, else the window's setting, else the locale of messages as the
+// environment names it (LC_ALL, LC_MESSAGES, LANG, the first that is set), whether or not the
+// system has that locale installed.
+Language ChosenLanguage(const CliOptions& options, const UserSettings& settings) {
+    if (options.Lang) return *options.Lang;
+    if (settings.Language == "ja") return Language::Japanese;
+    if (settings.Language == "en") return Language::English;
+    for (const char* variable : {"LC_ALL", "LC_MESSAGES", "LANG"}) {
+        const char* value = std::getenv(variable);
+        if (value != nullptr && *value != '\0') return LanguageOfLocale(value);
+    }
+    return Language::English;
+}
+
+// One program to convert: where it is read and where its result goes.
+struct Job {
+    std::u16string Source;
+    std::u16string Target;
+    Message Problem;  // a folder whose program cannot be chosen
+};
+
+std::vector<Job> JobsFor(const CliOptions& options) {
+    std::vector<Job> jobs;
+    for (const std::string& input : options.Inputs) {
+        Job job;
+        // /dev/stdin names standard input as "-" does: its result has no folder to go to.
+        if (input == "-" || input == "/dev/stdin" || input == "/dev/fd/0") {
+            job.Source = job.Target = StandardStream;
+        } else {
+            const FileSelection selection = SelectSource(PathFromBytes(input));
+            job.Source = selection.SourcePath;
+            job.Target = selection.TargetPath;
+            job.Problem = selection.Problem;
+        }
+        if (options.Output) job.Target = PathFromBytes(*options.Output);
+        jobs.push_back(std::move(job));
+    }
+    return jobs;
+}
+
+// Why the options cannot be carried out together, or an empty text.
+std::string Conflict(const CliOptions& options, const std::vector<Job>& jobs) {
+    if (options.Inputs.empty()) return "no program given";
+    if (options.Output && options.Inputs.size() > 1) return "-o takes one input only";
+    std::size_t standardInputs = 0;
+    bool toStandardOutput = false;
+    for (const Job& job : jobs) {
+        standardInputs += job.Source == StandardStream;
+        toStandardOutput = toStandardOutput || job.Target == StandardStream;
+    }
+    if (standardInputs > 1) return "standard input (-) can be read once only";
+    if (options.Json && toStandardOutput && !options.Check)
+        return "--json writes to standard output: the result needs -o FILE";
+    return {};
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
-    std::vector<std::string> inputs;
-    std::string output;
+    RemoveTemporaryFilesOnSignals();
+    CliOptions options;
+    const std::string wrong = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options);
+    const UserSettings settings = ReadUserSettings();
+    SetMessageLanguage(ChosenLanguage(options, settings));
+    if (!wrong.empty()) return UsageFailure(wrong);
+    if (options.Do == CliOptions::Action::Help) {
+        std::fputs(UsageText(MessageLanguage()), stdout);
+        return Converted;
+    }
+    if (options.Do == CliOptions::Action::Version) {
+        std::printf("pelorin-convert %s\n", PELORIN_VERSION);
+        return Converted;
+    }
+
     std::string codePage = DefaultCodePage;
-    bool quiet = false;
-    int decimals = 0;
-    MachineProfile profile;
-    bool optionsEnded = false;
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (optionsEnded || arg.empty() || arg[0] != '-' || arg == "-") {
-            inputs.push_back(arg);
-        } else if (arg == "--") {
-            optionsEnded = true;
-        } else if (arg == "--help" || arg == "-h") {
-            std::fputs(Usage, stdout);
-            return Converted;
-        } else if (arg == "--version") {
-            std::printf("pelorin-convert %s\n", PELORIN_VERSION);
-            return Converted;
-        } else if (arg == "--quiet" || arg == "-q") {
-            quiet = true;
-        } else if (ApplyProfileOption(arg, profile)) {
-            // a machine profile setting
-        } else if (arg == "-o" || arg == "--encoding" || arg == "--decimals") {
-            if (i + 1 >= argc) return UsageFailure(("option " + arg + " needs an argument").c_str());
-            const std::string value = argv[++i];
-            if (arg == "--decimals") {
-                if (value.size() != 1 || value[0] < '1' || value[0] > '6')
-                    return UsageFailure("--decimals takes a count from 1 to 6");
-                decimals = value[0] - '0';
-            } else {
-                (arg == "-o" ? output : codePage) = value;
+    if (options.Encoding) {
+        codePage = *options.Encoding;
+        if (!IsKnownCodePage(codePage)) return UsageFailure("unknown encoding " + codePage);
+    } else if (!settings.Encoding.empty()) {
+        codePage = settings.Encoding;
+        if (!IsKnownCodePage(codePage))
+            return UsageFailure("unknown encoding " + codePage + " in " + settings.File +
+                                " (Encoding); --encoding NAME reads with another");
+    }
+    if (options.OutputEncoding && !IsKnownCodePage(*options.OutputEncoding))
+        return UsageFailure("unknown encoding " + *options.OutputEncoding);
+
+    const std::vector<Job> jobs = JobsFor(options);
+    if (const std::string conflict = Conflict(options, jobs); !conflict.empty()) return UsageFailure(conflict);
+
+    std::vector<RunResult> results(jobs.size(), RunResult::FileError);
+    std::atomic<std::size_t> nextJob{0};
+    std::mutex reporting;
+    auto work = [&]() {
+        CliView::Settings view;
+        view.Quiet = options.Quiet;
+        view.Progress = options.Jobs == 1 && !options.Json && ::isatty(STDERR_FILENO) == 1;
+        view.Completion = !options.Json;
+        CliView cli(view);
+        ConversionRun run(cli);
+        run.SetCodePage(codePage);
+        run.SetOutputCodePage(options.OutputEncoding.value_or(""));
+        run.SetDecimals(options.Decimals);
+        run.SetProfile(options.Profile);
+        run.SetCheckOnly(options.Check);
+        run.SetKeepExistingTarget(options.NoClobber);
+        for (std::size_t i; (i = nextJob++) < jobs.size();) {
+            const Job& job = jobs[i];
+            // The completion line goes where the result does not.
+            cli.BeginFile(job.Source == StandardStream ? StandardInputName : job.Source,
+                          job.Target == StandardStream ? stderr : stdout);
+            RunResult result = RunResult::FileError;
+            if (job.Problem.Code != MessageCode::None)
+                cli.ShowFileError(job.Problem);
+            else
+                result = run.Run(job.Source, job.Target);
+            cli.EndFile();
+            results[i] = result;
+            if (options.Json) {
+                ProgramReport report;
+                report.File = job.Source == StandardStream ? std::u16string(StandardStream) : job.Source;
+                report.Target = job.Target;
+                report.Result = result;
+                report.CheckOnly = options.Check;
+                report.Stopped = cli.Stopped();
+                report.Run = job.Problem.Code == MessageCode::None ? &run : nullptr;
+                const std::string line = JsonLine(report) + "\n";
+                const std::lock_guard lock(reporting);
+                std::fwrite(line.data(), 1, line.size(), stdout);
+                std::fflush(stdout);
             }
-        } else {
-            return UsageFailure(("unknown option " + arg).c_str());
         }
-    }
-    if (inputs.empty()) return UsageFailure("no program given");
-    if (!output.empty() && inputs.size() > 1) return UsageFailure("-o takes one input only");
-    if (!IsKnownCodePage(codePage)) return UsageFailure(("unknown encoding " + codePage).c_str());
+    };
+    const std::size_t threads = std::min<std::size_t>(static_cast<std::size_t>(options.Jobs), jobs.size());
+    std::vector<std::thread> others;
+    for (std::size_t t = 1; t < threads; ++t) others.emplace_back(work);
+    work();
+    for (std::thread& thread : others) thread.join();
 
-    CliView view(quiet, ::isatty(STDERR_FILENO) == 1);
-    ConversionRun run(view);
-    run.SetCodePage(codePage);
-    run.SetDecimals(decimals);
-    run.SetProfile(profile);
-
-    int status = Converted;
-    for (const std::string& input : inputs) {
-        FileSelection selection = SelectSource(Utf8ToUtf16(input));
-        if (!output.empty()) selection.TargetPath = Utf8ToUtf16(output);
-        view.BeginFile(selection.SourcePath);
-        const RunResult result = run.Run(selection.SourcePath, selection.TargetPath);
-        view.EndFile();
-        if (status == Converted) status = StatusOf(result);
+    // The status of the first program that failed, in the order given.
+    for (const RunResult result : results) {
+        if (const int status = StatusOf(result); status != Converted) return status;
     }
-    return status;
+    return Converted;
 }

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 #include "OutputCheck.h"
 #include "OutputDecimals.h"
@@ -30,6 +31,14 @@ Message MessageOf(MessageCode code) {
     return message;
 }
 
+// How messages name the source and the target.
+std::u16string_view SourceName(std::u16string_view path) {
+    return path == StandardStream ? std::u16string_view(StandardInputName) : path;
+}
+std::u16string_view TargetName(std::u16string_view path) {
+    return path == StandardStream ? std::u16string_view(StandardOutputName) : path;
+}
+
 }  // namespace
 
 ConversionRun::ConversionRun(RunView& view) : view_(view), codePage_(DefaultCodePage) {
@@ -48,6 +57,10 @@ void ConversionRun::StartFresh() {
     ended_ = false;
     endedWith_ = 0;
     currentLine_ = 0;
+    lineCount_ = 0;
+    switchOverLine_ = 0;
+    movesBefore_ = {};
+    sourceInfo_ = {};
     roundsSource_ = false;
     rotaryUnits_ = {};
     rotaryFits_ = {true, true, true};
@@ -84,6 +97,20 @@ void ConversionRun::ChooseDecimals() {
 RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view targetPath) {
     // A second start, or a drop, while a run is in progress would change what it works on.
     if (running_) return RunResult::Busy;
+    try {
+        return Convert(sourcePath, targetPath);
+    } catch (const std::bad_alloc&) {
+        // The memory the run holds goes first, the temporary file with it; the message needs little.
+        Finish();
+        model_.Reset();
+        Message message = MessageOf(MessageCode::OutOfMemory);
+        message.File = SourceName(sourcePath);
+        view_.ShowFileError(message);
+        return RunResult::OutOfMemory;
+    }
+}
+
+RunResult ConversionRun::Convert(std::u16string_view sourcePath, std::u16string_view targetPath) {
     running_ = true;
     view_.ShowAbortCaption(MessageText(MessageCode::AbortCaptionRunning));
     StartFresh();
@@ -92,12 +119,27 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
     const std::u16string startBlock = AxisText(u'X', NoStartPosition) + AxisText(u'Y', NoStartPosition) +
                                       AxisText(u'Z', NoStartPosition);
 
-    const FileResult loaded = LoadTextLines(sourcePath, codePage_, source_);
+    const FileResult loaded = LoadTextLines(sourcePath, codePage_, source_, &sourceInfo_);
     if (!loaded.Ok) {
         view_.ShowFileError(loaded.Problem);
         Finish();
         return RunResult::FileError;
     }
+    lineCount_ = static_cast<std::int32_t>(source_.Count());
+    outputEncoding_ = outputCodePage_.empty() ? sourceInfo_.Encoding : TextEncoding{outputCodePage_, false};
+    SaveOptions save;
+    save.Source = sourceInfo_.Identity;
+    save.KeepExisting = keepExistingTarget_;
+    save.WriteNothing = checkOnly_;
+    output_ = std::make_unique<TextFileWriter>(targetPath, outputEncoding_, save);
+    if (const FileResult& target = output_->Status(); !target.Ok) {
+        const bool kept = target.Problem.Code == MessageCode::TargetKept;
+        if (kept) view_.ShowWarning(target.Problem);
+        else view_.ShowFileError(target.Problem);
+        Finish();
+        return kept ? RunResult::Kept : RunResult::FileError;
+    }
+    if (source_.Empty()) view_.ShowWarning(MessageOf(MessageCode::EmptyProgram));
     // Reading a long program takes a good part of a tenth of a second, and so does reading
     // its decimals: the window answers in between. An abort asked for here is served before
     // the first line.
@@ -133,7 +175,6 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
     // Where no one reads the log as it is made, the check's thread writes out the plain
     // lines it is given anyway: the conversion's own thread does the less.
     checkWritesPlainLines_ = !keepLog_ && !view_.ShowsLog();
-    output_ = std::make_unique<TextFileWriter>(targetPath, codePage_);
     check_ = std::make_unique<BackgroundCheck>(check, [this](std::u16string_view entry) { output_->Add(entry); });
 
     const auto total = static_cast<std::int32_t>(source_.Count());
@@ -176,8 +217,8 @@ RunResult ConversionRun::Run(std::u16string_view sourcePath, std::u16string_view
         Finish();
         return RunResult::FileError;
     }
-    Message converted = MessageOf(MessageCode::Converted);
-    converted.File = targetPath;
+    Message converted = MessageOf(checkOnly_ ? MessageCode::CheckedNotWritten : MessageCode::Converted);
+    converted.File = TargetName(targetPath);
     view_.ShowMessage(converted, ModeOk);
     Finish();
     return RunResult::Converted;
@@ -284,6 +325,8 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
         }
         KeepUnits();
         converting_ = true;
+        switchOverLine_ = currentLine_;
+        movesBefore_ = model_.Totals();
         converted_.AddSwitchOver();
         view_.ShowStartPosition(AxisText(u'X', state.Position[0]), AxisText(u'Y', state.Position[1]),
                                 AxisText(u'Z', state.Position[2]));
@@ -427,6 +470,16 @@ void ConversionRun::RefuseLine(std::u16string_view line, MessageCode reason, std
     message.Reason = reason;
     message.ReasonLine = reasonLine;
     Refuse(message);
+}
+
+MoveTotals ConversionRun::MovesAfterSwitchOver() const {
+    if (switchOverLine_ == 0) return {};
+    // Differences of sums: never below nothing, whatever the rounding.
+    auto since = [](double now, double before) { return std::max(0.0, now - before); };
+    const MoveTotals now = model_.Totals();
+    return {since(now.RapidLength, movesBefore_.RapidLength), since(now.LinearLength, movesBefore_.LinearLength),
+            since(now.ArcLength, movesBefore_.ArcLength),       since(now.RapidTime, movesBefore_.RapidTime),
+            since(now.LinearTime, movesBefore_.LinearTime),     since(now.ArcTime, movesBefore_.ArcTime)};
 }
 
 void ConversionRun::AbortClick() {

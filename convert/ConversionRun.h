@@ -29,6 +29,8 @@ enum class RunResult {
     Stopped,             // the run was stopped from outside (the window closed); nothing written
     CheckFailed,         // the converted program would move differently; nothing written
     Busy,                // a run was already in progress; nothing done
+    OutOfMemory,         // the program did not fit in memory; nothing written
+    Kept,                // the target exists and is to be kept (no-clobber); nothing converted
 };
 
 class ConversionRun {
@@ -52,9 +54,25 @@ public:
     const LineBuffer& Log() const { return log_; }
     void KeepLog(bool keep) { keepLog_ = keep; }
     const qNcGeometry& Model() const { return model_; }
-    // The code page of files without a byte-order mark, for reading and for writing.
+    // The code page of files without a byte-order mark that are not UTF-8, for reading.
     void SetCodePage(std::string codePage) { codePage_ = std::move(codePage); }
     const std::string& CodePage() const { return codePage_; }
+    // The encoding of the result: empty writes it in the source's own (its code page, UTF-8,
+    // or UTF-16, with the byte-order mark it had); a name writes it in that, without a mark.
+    void SetOutputCodePage(std::string codePage) { outputCodePage_ = std::move(codePage); }
+    // Convert and read back only, writing nothing (the target is not looked at).
+    void SetCheckOnly(bool checkOnly) { checkOnly_ = checkOnly; }
+    // An existing target is kept: such a run ends Kept.
+    void SetKeepExistingTarget(bool keep) { keepExistingTarget_ = keep; }
+    // Of the last run: the source's encoding and the result's.
+    const TextEncoding& SourceEncoding() const { return sourceInfo_.Encoding; }
+    const TextEncoding& OutputEncoding() const { return outputEncoding_; }
+    // Of the last run: its source's lines, and the line after which "G91" was put (0: none).
+    std::int32_t LineCount() const { return lineCount_; }
+    std::int32_t SwitchOverLine() const { return switchOverLine_; }
+    // Of the last run: the moves after the switch-over, the first from a position the program
+    // has given (those before it may start from one it has not).
+    MoveTotals MovesAfterSwitchOver() const;
     // Decimals of the rewritten coordinates: 0 follows the program (three, or as many as its
     // own coordinates use, up to six); 1 to 6 fixes the count.
     void SetDecimals(int decimals) { askedDecimals_ = decimals; }
@@ -71,6 +89,7 @@ private:
     // position yet, so that the program's own first positions count.
     static constexpr double NoStartPosition = NcUnset;
 
+    RunResult Convert(std::u16string_view sourcePath, std::u16string_view targetPath);
     void StartFresh();
     void ChooseDecimals();
     LineOutcome ConvertLine(std::int32_t index, std::u16string_view line);
@@ -111,6 +130,14 @@ private:
     // Whether plain lines are written out on the check's thread rather than here.
     bool checkWritesPlainLines_ = false;
     std::string codePage_;
+    std::string outputCodePage_;
+    bool checkOnly_ = false;
+    bool keepExistingTarget_ = false;
+    TextFileInfo sourceInfo_;
+    TextEncoding outputEncoding_;
+    std::int32_t lineCount_ = 0;
+    std::int32_t switchOverLine_ = 0;
+    MoveTotals movesBefore_;
     MachineProfile profile_;
     G91Rules rules_;
     LeastIncrementWords leastIncrementWords_;

@@ -1,16 +1,28 @@
 #include "FileSelection.h"
 
+#include <dirent.h>
+
+#include <algorithm>
+#include <memory>
+#include <vector>
+
+#include "Utf.h"
 #include "Utility.h"
 
 namespace {
 
-constexpr char16_t FolderProgramName[] = u"NcFile.NC";
+constexpr char FolderProgramName[] = "NcFile.NC";
 constexpr char16_t TargetSuffix[] = u"-G91";
 constexpr char16_t Separator = u'/';
 
+std::u16string_view NameOf(std::u16string_view path) {
+    const std::size_t slash = path.rfind(Separator);
+    return slash == std::u16string_view::npos ? path : path.substr(slash + 1);
+}
+
 // The folder part of a path without a trailing separator ("." for a bare name).
 std::u16string FolderOf(std::u16string_view path) {
-    const std::size_t slash = path.find_last_of(u"/\\");
+    const std::size_t slash = path.rfind(Separator);
     if (slash == std::u16string_view::npos) return u".";
     if (slash == 0) return std::u16string(1, Separator);
     return std::u16string(path.substr(0, slash));
@@ -18,29 +30,60 @@ std::u16string FolderOf(std::u16string_view path) {
 
 std::u16string Join(std::u16string_view folder, std::u16string_view name) {
     std::u16string path(folder);
-    if (path.empty() || (path.back() != u'/' && path.back() != u'\\')) path.push_back(Separator);
+    if (path.empty() || path.back() != Separator) path.push_back(Separator);
     path.append(name);
     return path;
+}
+
+bool SameLettersAnyCase(std::string_view a, std::string_view b) {
+    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
+        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
+        return lower(x) == lower(y);
+    });
+}
+
+// The folder's program: NcFile.NC itself when it is there, else the one name that differs from
+// it in case only. Several such names are a problem to report, not a choice to make.
+std::u16string FolderProgram(std::u16string_view folder, Message& problem) {
+    std::vector<std::string> matches;
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(::opendir(PathToBytes(folder).c_str()), ::closedir);
+    if (listing) {
+        while (const dirent* entry = ::readdir(listing.get())) {
+            const std::string_view name = entry->d_name;
+            if (name == FolderProgramName) return PathFromBytes(name);
+            if (SameLettersAnyCase(name, FolderProgramName)) matches.emplace_back(name);
+        }
+    }
+    if (matches.size() == 1) return PathFromBytes(matches.front());
+    if (matches.size() > 1) {
+        std::sort(matches.begin(), matches.end());
+        problem.Code = MessageCode::FolderProgramAmbiguous;
+        problem.File = folder;
+        for (const std::string& name : matches) problem.Text += (problem.Text.empty() ? u"" : u", ") + PathFromBytes(name);
+    }
+    return PathFromBytes(FolderProgramName);
 }
 
 }  // namespace
 
 std::u16string TargetNameFor(std::u16string_view sourcePath) {
-    return GetFileTitle(sourcePath) + TargetSuffix + GetFileExt(sourcePath);
+    const std::u16string_view name = NameOf(sourcePath);
+    const std::size_t point = name.rfind(u'.');
+    const std::size_t titleEnd = point == std::u16string_view::npos || point == 0 ? name.size() : point;
+    return std::u16string(name.substr(0, titleEnd)) + TargetSuffix + std::u16string(name.substr(titleEnd));
 }
 
 FileSelection SelectSource(std::u16string_view droppedPath) {
     FileSelection s;
     if (IsDirectory(droppedPath)) {
         s.WorkFolder = droppedPath;
-        while (s.WorkFolder.size() > 1 && (s.WorkFolder.back() == u'/' || s.WorkFolder.back() == u'\\'))
-            s.WorkFolder.pop_back();
-        s.SourceName = FolderProgramName;
+        while (s.WorkFolder.size() > 1 && s.WorkFolder.back() == Separator) s.WorkFolder.pop_back();
+        s.SourceName = FolderProgram(s.WorkFolder, s.Problem);
         s.SourcePath = Join(s.WorkFolder, s.SourceName);
     } else {
         s.SourcePath = droppedPath;
         s.WorkFolder = FolderOf(droppedPath);
-        s.SourceName = GetFileName(droppedPath);
+        s.SourceName = NameOf(droppedPath);
     }
     s.TargetName = TargetNameFor(s.SourcePath);
     s.TargetPath = Join(s.WorkFolder, s.TargetName);

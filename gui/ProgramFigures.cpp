@@ -17,7 +17,7 @@ AxisExtent Extent(bool seen, double min, double max) {
 
 }  // namespace
 
-ProgramFigures FiguresOf(const qNcGeometry& model, const MoveStatistics& leftOut) {
+ProgramFigures FiguresOf(const qNcGeometry& model, const MoveTotals& leftOut) {
     ProgramFigures figures;
     figures.X = Extent(model.XSeen, model.MinX, model.MaxX);
     figures.Y = Extent(model.YSeen, model.MinY, model.MaxY);

@@ -5,13 +5,8 @@
 #include <cstdint>
 #include <string>
 
-class qNcGeometry;
+#include "Ncgeometry.h"
 
-// The block model's running lengths and times.
-struct MoveStatistics {
-    double RapidLength = 0.0, LinearLength = 0.0, ArcLength = 0.0;
-    double RapidTime = 0.0, LinearTime = 0.0, ArcTime = 0.0;
-};
 
 struct AxisExtent {
     bool Known = false;  // the program named the axis and moved on it
@@ -33,4 +28,4 @@ struct ProgramFigures {
 
 // The statistics of the model as it stands, less what it counted on the moves leftOut
 // (ToolpathRecord::Unplaced); Lines, CountedFrom and the switch-over are the caller's to fill.
-ProgramFigures FiguresOf(const qNcGeometry& model, const MoveStatistics& leftOut);
+ProgramFigures FiguresOf(const qNcGeometry& model, const MoveTotals& leftOut);

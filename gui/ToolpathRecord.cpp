@@ -17,11 +17,7 @@ float Coordinate(double value) { return value == NcUnset ? NAN : static_cast<flo
 
 float Narrow(double value) { return static_cast<float>(value); }
 
-MoveStatistics StatisticsOf(const qNcGeometry& model) {
-    return {model.RapidLength, model.LinearLength, model.ArcLength, model.RapidTime, model.LinearTime, model.ArcTime};
-}
-
-void AddDifference(MoveStatistics& sum, const MoveStatistics& now, const MoveStatistics& before) {
+void AddDifference(MoveTotals& sum, const MoveTotals& now, const MoveTotals& before) {
     sum.RapidLength += now.RapidLength - before.RapidLength;
     sum.LinearLength += now.LinearLength - before.LinearLength;
     sum.ArcLength += now.ArcLength - before.ArcLength;
@@ -56,7 +52,7 @@ void ToolpathRecord::Clear() {
     converted_.clear();
     sourceBox_ = convertedBox_ = PathBox();
     lastToolChange_ = 0;
-    followed_ = unplaced_ = MoveStatistics();
+    followed_ = unplaced_ = MoveTotals();
 }
 
 void ToolpathRecord::Reserve(std::int32_t lines) {
@@ -107,10 +103,10 @@ void ToolpathRecord::Follow(const qNcGeometry& model) {
         if (entry == newest && model.Block().Has(CodeKind::ToolChange)) {
             lastToolChange_ = line;
             // The model has started its statistics over with this block.
-            followed_ = unplaced_ = MoveStatistics();
+            followed_ = unplaced_ = MoveTotals();
         }
     }
-    const MoveStatistics now = StatisticsOf(model);
+    const MoveTotals now = model.Totals();
     // The run's start block and the first line always move from no known position.
     const bool unplaced = firstNew == FirstLineEntry || newest < firstNew ||
                           !SourceAfter(Lines()).Known() || !SourceAfter(Lines() - 1).Known();

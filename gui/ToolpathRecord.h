@@ -66,7 +66,7 @@ public:
     // known position: the model measures those from its placeholder -9999 (the run's start, a
     // tool change), so they are no part of the program's figures. Exact when the record
     // follows the model line by line, as the window does.
-    const MoveStatistics& Unplaced() const { return unplaced_; }
+    const MoveTotals& Unplaced() const { return unplaced_; }
     // Both paths' box; read once the run is over.
     PathBox Box() const;
     // The memory the record holds, reserved room included.
@@ -91,6 +91,6 @@ private:
     std::int32_t lastToolChange_ = 0;
     // Apart, as the check's thread fills the converted path while the window follows the model.
     PathBox sourceBox_, convertedBox_;
-    MoveStatistics followed_;  // the model's statistics at the last call of Follow
-    MoveStatistics unplaced_;
+    MoveTotals followed_;  // the model's statistics at the last call of Follow
+    MoveTotals unplaced_;
 };

@@ -5,11 +5,15 @@
 //   pelorin [FILE]   opens the window with FILE chosen, as the desktop entry starts it
 
 #include <QApplication>
+#include <QLocale>
 #include <QMessageBox>
+#include <QSettings>
 
 #include <exception>
 
+#include "Messages.h"
 #include "Pelorin_.h"
+#include "TemporaryFiles.h"
 
 namespace {
 
@@ -30,10 +34,24 @@ public:
     }
 };
 
+// The language of the messages: the Language setting (ja or en), which pelorin-convert reads
+// too, else the system's locale.
+Language WindowLanguage() {
+    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Pelorin"),
+                             QStringLiteral("Pelorin"));
+    const QString chosen = settings.value(QStringLiteral("Language")).toString();
+    if (chosen == QLatin1String("ja")) return Language::Japanese;
+    if (chosen == QLatin1String("en")) return Language::English;
+    return LanguageOfLocale(QLocale::system().name().toStdString());
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
+    // A save interrupted by the session's end or a signal leaves no temporary file.
+    RemoveTemporaryFilesOnSignals();
     Application application(argc, argv);
+    SetMessageLanguage(WindowLanguage());
     TPelorin_Form1 window;
     window.show();
     // Qt has taken its own options out of the arguments by now.

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "Resident.h"
+#include "SourceFile.h"
 #include "Utf.h"
 #include "Utility.h"
 
@@ -21,38 +22,16 @@ namespace {
 
 // --- Messages ---------------------------------------------------------------------
 
-std::u16string SystemErrorText(int error) { return Utf8ToUtf16(std::strerror(error)); }
-
-FileResult Failure(MessageCode code, std::u16string_view path, std::size_t line = 0) {
-    FileResult result;
-    result.Ok = false;
-    result.Problem.Code = code;
-    result.Problem.File = path;
-    result.Problem.Line = static_cast<std::int32_t>(line);
-    result.Line = line;
-    return result;
-}
-
-FileResult SystemFailure(MessageCode code, std::u16string_view path, int error) {
-    FileResult result = Failure(code, path);
-    result.Problem.Text = SystemErrorText(error);
-    return result;
-}
-
-FileResult CannotOpen(std::u16string_view path, int error) {
-    return SystemFailure(MessageCode::FileCannotOpen, path, error);
-}
-
 FileResult CannotCreate(std::u16string_view path, int error) {
-    return SystemFailure(MessageCode::FileCannotCreate, path, error);
+    return SystemFileFailure(MessageCode::FileCannotCreate, path, error);
 }
 
 FileResult NotATextProgram(std::u16string_view path, std::size_t line) {
-    return Failure(MessageCode::FileHasNul, path, line);
+    return FileFailure(MessageCode::FileHasNul, path, line);
 }
 
 FileResult UnknownCodePage(std::u16string_view codePage) {
-    FileResult result = Failure(MessageCode::CodePageUnknown, {});
+    FileResult result = FileFailure(MessageCode::CodePageUnknown, {});
     result.Problem.Name = codePage;
     return result;
 }
@@ -127,45 +106,6 @@ bool IsAsciiCompatible(const std::string& codePage) {
 }
 
 // --- Reading ------------------------------------------------------------------------
-
-// Reads the whole file into bytes, made resident in one step before the read fills it.
-bool ReadWholeFile(std::u16string_view path, std::string& bytes, int& error) {
-    const std::string name = Utf16ToUtf8(path);
-    const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) {
-        error = errno;
-        return false;
-    }
-    struct stat info {};
-    if (::fstat(fd, &info) != 0 || S_ISDIR(info.st_mode)) {
-        error = S_ISDIR(info.st_mode) ? EISDIR : errno;
-        ::close(fd);
-        return false;
-    }
-    // One byte more than the file's size, to see its end at once; a file that grows while it
-    // is read gets more room.
-    std::size_t capacity = (info.st_size > 0 ? static_cast<std::size_t>(info.st_size) : 0) + 1;
-    bytes.clear();
-    bytes.reserve(capacity);
-    MakeResident(bytes.data(), capacity);
-    bytes.resize(capacity);
-    std::size_t size = 0;
-    while (true) {
-        if (size == bytes.size()) bytes.resize(2 * bytes.size());
-        const ssize_t got = ::read(fd, bytes.data() + size, bytes.size() - size);
-        if (got < 0) {
-            if (errno == EINTR) continue;
-            error = errno;
-            ::close(fd);
-            return false;
-        }
-        if (got == 0) break;
-        size += static_cast<std::size_t>(got);
-    }
-    ::close(fd);
-    bytes.resize(size);
-    return true;
-}
 
 // Whether every byte of text is ASCII. In blocks of a fixed size, which the compiler turns
 // into vector code.
@@ -287,22 +227,21 @@ bool IsKnownCodePage(const std::string& codePage) {
     return in.Ok() && out.Ok();
 }
 
-FileResult LoadTextLines(std::u16string_view path, const std::string& codePage, LineBuffer& lines) {
-    lines.Clear();
-    std::string bytes;
-    int error = 0;
-    if (!ReadWholeFile(path, bytes, error)) return CannotOpen(path, error);
+namespace {
 
+FileResult DecodeLines(std::u16string_view path, std::string& bytes, const std::string& codePage, LineBuffer& lines,
+                       TextEncoding& encoding) {
     std::string_view body = bytes;
     auto undecodable = [&](std::size_t line, std::u16string_view encodingName) {
         lines.Clear();
-        FileResult result = Failure(MessageCode::FileUndecodable, path, line);
+        FileResult result = FileFailure(MessageCode::FileUndecodable, path, line);
         result.Problem.Name = encodingName;
         return result;
     };
 
     const bool utf8Mark = body.starts_with("\xEF\xBB\xBF");
     const bool utf16Mark = body.starts_with("\xFF\xFE") || body.starts_with("\xFE\xFF");
+    encoding = {codePage, false};
     if (utf8Mark || (!utf16Mark && IsAsciiCompatible(codePage))) {
         // A NUL byte can only be the NUL character here: a binary file is reported as such
         // rather than as text that does not decode.
@@ -314,10 +253,14 @@ FileResult LoadTextLines(std::u16string_view path, const std::string& codePage, 
             lines.AdoptAsciiText(std::move(bytes));
             return {};
         }
-        CodePageConverter decoder("UTF-16LE", utf8Mark ? "UTF-8" : codePage.c_str());
+        const bool utf8 = utf8Mark || IsValidUtf8(body);
+        if (utf8) encoding = {"UTF-8", utf8Mark};
+        CodePageConverter decoder("UTF-16LE", encoding.Name.c_str());
         const std::size_t bad = DecodeByteLines(body, decoder, lines);
-        if (bad != 0) return undecodable(bad, utf8Mark ? u"UTF-8" : Utf8ToUtf16(codePage));
-        return {};
+        if (bad == 0) return {};
+        FileResult result = undecodable(bad, Utf8ToUtf16(encoding.Name));
+        if (!utf8) result.Problem.Count = 2;  // another code page might read it
+        return result;
     }
 
     // UTF-16, and code pages that do not write ASCII as ASCII: decoded whole, then split.
@@ -329,6 +272,7 @@ FileResult LoadTextLines(std::u16string_view path, const std::string& codePage, 
     if (utf16Mark) {
         const bool bigEndian = body[0] == '\xFE';
         body.remove_prefix(2);
+        encoding = {bigEndian ? "UTF-16BE" : "UTF-16LE", true};
         const std::u16string_view encodingName = bigEndian ? u"UTF-16BE" : u"UTF-16LE";
         AppendUtf16(text, body, bigEndian);
         if (const std::size_t line = nulInText(); line != 0) return NotATextProgram(path, line);
@@ -345,45 +289,64 @@ FileResult LoadTextLines(std::u16string_view path, const std::string& codePage, 
         std::string utf16;
         const std::size_t stop = decoder.Convert(body, utf16);
         AppendUtf16(text, utf16, false);
-        if (stop != body.size()) return undecodable(LineOfOffset(std::u16string_view(text), text.size()), encodingName);
+        if (stop != body.size()) {
+            FileResult result = undecodable(LineOfOffset(std::u16string_view(text), text.size()), encodingName);
+            result.Problem.Count = 2;  // another code page might read it
+            return result;
+        }
         if (const std::size_t line = nulInText(); line != 0) return NotATextProgram(path, line);
     }
     SplitLines(text, lines);
     return {};
 }
 
+}  // namespace
+
+FileResult LoadTextLines(std::u16string_view path, const std::string& codePage, LineBuffer& lines,
+                         TextFileInfo* info) {
+    lines.Clear();
+    std::string bytes;
+    TextFileInfo found;
+    if (FileResult read = ReadSourceBytes(path, bytes, found.Identity); !read.Ok) return read;
+    if (path == StandardStream) path = StandardInputName;
+    FileResult loaded = DecodeLines(path, bytes, codePage, lines, found.Encoding);
+    if (info != nullptr) *info = found;
+    return loaded;
+}
+
 TextFileWriter::TextFileWriter(std::u16string_view path, const std::string& codePage)
-    : path_(path), codePage_(codePage), asciiAsIs_(IsAsciiCompatible(codePage)),
-      encoder_(std::make_unique<CodePageConverter>(codePage.c_str(), "UTF-16LE")) {
+    : TextFileWriter(path, TextEncoding{codePage, false}, SaveOptions{}) {}
+
+TextFileWriter::TextFileWriter(std::u16string_view path, const TextEncoding& encoding, const SaveOptions& options)
+    : path_(path == StandardStream ? std::u16string_view(StandardOutputName) : path) {
+    writes_ = !options.WriteNothing;
+    Start(encoding);
+    if (failure_.Ok && writes_) failure_ = file_.Open(path, options);
+}
+
+void TextFileWriter::Start(const TextEncoding& encoding) {
+    codePage_ = encoding.Name;
+    asciiAsIs_ = IsAsciiCompatible(codePage_);
+    encoder_ = std::make_unique<CodePageConverter>(codePage_.c_str(), "UTF-16LE");
     if (!encoder_->Ok()) {
-        failure_ = UnknownCodePage(Utf8ToUtf16(codePage));
-        return;
-    }
-    const std::string target = Utf16ToUtf8(path);
-    const std::size_t slash = target.rfind('/');
-    const std::string name = slash == std::string::npos ? target : target.substr(slash + 1);
-    temporary_ = (slash == std::string::npos ? std::string() : target.substr(0, slash + 1)) + "." + name + ".XXXXXX";
-    descriptor_ = ::mkstemp(temporary_.data());
-    if (descriptor_ < 0) {
-        failure_ = CannotCreate(path, errno);
-        temporary_.clear();
+        failure_ = UnknownCodePage(Utf8ToUtf16(codePage_));
         return;
     }
     piece_.reserve(PieceBytes + (PieceBytes >> 2));
+    // The mark of the encodings that have one; iconv writes none for a name that says the
+    // byte order.
+    if (encoding.Mark) {
+        if (codePage_ == "UTF-8") piece_ = "\xEF\xBB\xBF";
+        else if (codePage_ == "UTF-16LE") piece_ = "\xFF\xFE";
+        else if (codePage_ == "UTF-16BE") piece_ = "\xFE\xFF";
+    }
 }
 
-TextFileWriter::~TextFileWriter() { Discard(); }
-
-void TextFileWriter::Discard() {
-    if (descriptor_ >= 0) ::close(descriptor_);
-    descriptor_ = -1;
-    if (!temporary_.empty()) ::unlink(temporary_.c_str());
-    temporary_.clear();
-}
+TextFileWriter::~TextFileWriter() = default;
 
 void TextFileWriter::Fail(int error) {
     failure_ = CannotCreate(path_, error);
-    Discard();
+    file_.Discard();
 }
 
 void TextFileWriter::Add(std::u16string_view line) {
@@ -405,9 +368,9 @@ void TextFileWriter::Add(std::u16string_view line) {
         static_assert(std::endian::native == std::endian::little, "lines are handed to iconv as UTF-16LE");
         const std::string_view utf16(reinterpret_cast<const char*>(line.data()), line.size() * sizeof(char16_t));
         if (encoder_->Convert(utf16, piece_, false) != utf16.size()) {
-            failure_ = Failure(MessageCode::FileCannotEncode, path_, lines_);
+            failure_ = FileFailure(MessageCode::FileCannotEncode, path_, lines_);
             failure_.Problem.Name = Utf8ToUtf16(codePage_);
-            Discard();
+            file_.Discard();
             return;
         }
     }
@@ -418,7 +381,9 @@ void TextFileWriter::Add(std::u16string_view line) {
         encoder_->Convert(std::string_view(LineEnd, 4), piece_, false);
     }
     if (piece_.size() >= PieceBytes) {
-        if (const int error = WriteAll(descriptor_, piece_); error != 0) return Fail(error);
+        if (writes_) {
+            if (const int error = WriteAll(file_.Descriptor(), piece_); error != 0) return Fail(error);
+        }
         piece_.clear();
     }
 }
@@ -426,26 +391,14 @@ void TextFileWriter::Add(std::u16string_view line) {
 FileResult TextFileWriter::Commit() {
     if (!failure_.Ok) return failure_;
     encoder_->Flush(piece_);
-    if (const int error = WriteAll(descriptor_, piece_); error != 0) {
+    if (!writes_) return {};
+    if (const int error = WriteAll(file_.Descriptor(), piece_); error != 0) {
         Fail(error);
         return failure_;
     }
     piece_.clear();
-    // A converted program is read by people as any other file: the usual permissions.
-    const mode_t mask = ::umask(0);
-    ::umask(mask);
-    if (::fchmod(descriptor_, 0666 & ~mask) != 0 || ::fsync(descriptor_) != 0) {
-        Fail(errno);
-        return failure_;
-    }
-    const int descriptor = descriptor_;
-    descriptor_ = -1;
-    if (::close(descriptor) != 0 || ::rename(temporary_.c_str(), Utf16ToUtf8(path_).c_str()) != 0) {
-        Fail(errno);
-        return failure_;
-    }
-    temporary_.clear();
-    return {};
+    failure_ = file_.Commit();
+    return failure_;
 }
 
 FileResult SaveTextLines(std::u16string_view path, const LineBuffer& lines, const std::string& codePage) {

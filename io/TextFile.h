@@ -1,14 +1,17 @@
 #pragma once
 // Loading an NC program as lines and saving a converted one, in the shop's code page.
 //
-// Loading reads the whole file at once. A byte-order mark selects UTF-8, UTF-16 LE or
-// UTF-16 BE and is skipped; without one the text is in the code page (CP932, Shift-JIS, by
-// default). Lines end at CR LF, LF or CR; a line break at the very end adds no empty line.
+// Loading reads the whole file at once (SourceFile.h). A byte-order mark selects UTF-8,
+// UTF-16 LE or UTF-16 BE and is skipped. Without one, a text that is well-formed UTF-8 and
+// holds more than ASCII is UTF-8, as Linux editors write it; any other is in the code page
+// (CP932, Shift-JIS, by default), as the shop's Windows machines write it: a CP932 text with
+// Japanese in it is nearly never well-formed UTF-8. Lines end at CR LF, LF or CR; a line break
+// at the very end adds no empty line.
 // A file that holds a NUL character is refused: no NC program has one, and a binary file
 // dropped by mistake (or UTF-16 without its byte-order mark) nearly always does.
-// Saving writes every line followed by CR LF in the code page, with no byte-order mark,
-// through a temporary file in the target folder that is renamed over the target only once
-// it is complete, so a failure never leaves a half-written or truncated target behind.
+// Saving writes every line followed by CR LF in an encoding, with its byte-order mark where
+// asked, through a temporary file renamed over the target only once it is complete
+// (AtomicSave.h), so a failure never leaves a half-written or truncated target behind.
 
 #include <sys/types.h>
 
@@ -18,31 +21,41 @@
 #include <string>
 #include <string_view>
 
+#include "AtomicSave.h"
+#include "FileResult.h"
 #include "LineBuffer.h"
 #include "Messages.h"
 
 inline constexpr char DefaultCodePage[] = "CP932";
 
-struct FileResult {
-    bool Ok = true;
-    // What went wrong, for the operator: it names the file and, where it applies, the line.
-    Message Problem;
-    // 1-based line the failure applies to; 0 when it concerns the whole file.
-    std::size_t Line = 0;
+// How a text is written: an iconv name, and whether a byte-order mark starts it (UTF-8,
+// UTF-16LE, UTF-16BE).
+struct TextEncoding {
+    std::string Name = DefaultCodePage;
+    bool Mark = false;
 };
 
-FileResult LoadTextLines(std::u16string_view path, const std::string& codePage, LineBuffer& lines);
+// What loading found out about a file besides its lines.
+struct TextFileInfo {
+    FileIdentity Identity;
+    TextEncoding Encoding;
+};
+
+FileResult LoadTextLines(std::u16string_view path, const std::string& codePage, LineBuffer& lines,
+                         TextFileInfo* info = nullptr);
 FileResult SaveTextLines(std::u16string_view path, const LineBuffer& lines, const std::string& codePage);
 
 class CodePageConverter;
 
 // Saves a program line by line as it is made, so that no second copy of it is kept: the lines
 // go a piece at a time to a temporary file beside the target, which Commit renames over the
-// target. A failure on the way (a character the code page cannot hold, a full disk) is kept
-// and returned by Commit; a writer destroyed without a successful Commit removes its file.
+// target. A target that cannot be written (AtomicSave.h) fails at once (Status); a failure on
+// the way (a character the code page cannot hold, a full disk) is kept and returned by Commit.
+// A writer destroyed without a successful Commit removes its file.
 class TextFileWriter {
 public:
     TextFileWriter(std::u16string_view path, const std::string& codePage);
+    TextFileWriter(std::u16string_view path, const TextEncoding& encoding, const SaveOptions& options);
     ~TextFileWriter();
     TextFileWriter(const TextFileWriter&) = delete;
     TextFileWriter& operator=(const TextFileWriter&) = delete;
@@ -50,18 +63,20 @@ public:
     // The line followed by CR LF.
     void Add(std::u16string_view line);
     FileResult Commit();
+    // The first failure so far.
+    const FileResult& Status() const { return failure_; }
 
 private:
     static constexpr std::size_t PieceBytes = std::size_t{1} << 20;
+    void Start(const TextEncoding& encoding);
     void Fail(int error);
-    void Discard();
 
     std::u16string path_;
     std::string codePage_;
-    bool asciiAsIs_;
+    bool asciiAsIs_ = false;
+    bool writes_ = true;
     std::unique_ptr<CodePageConverter> encoder_;
-    std::string temporary_;
-    int descriptor_ = -1;
+    AtomicSave file_;
     std::string piece_;
     std::size_t lines_ = 0;
     FileResult failure_;

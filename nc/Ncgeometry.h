@@ -22,6 +22,13 @@
 #include "TextList.h"
 #include "Vlist.h"
 
+// The running lengths of the program's moves in its units, and the times they take in seconds.
+struct MoveTotals {
+    double RapidLength = 0.0, LinearLength = 0.0, ArcLength = 0.0;
+    double RapidTime = 0.0, LinearTime = 0.0, ArcTime = 0.0;
+    double Seconds() const { return RapidTime + LinearTime + ArcTime; }
+};
+
 // No position yet; also the initial maximum of each extent (+9999 is the initial minimum).
 inline constexpr double NcUnset = -9999.0;
 
@@ -93,6 +100,10 @@ public:
     // the maxima and +9999 for the minima.
     static void CalcArcExtent(std::int32_t direction, double radius, qPoint centre, qPoint start, qPoint end,
                               double& firstMax, double& secondMax, double& firstMin, double& secondMin);
+
+    MoveTotals Totals() const {
+        return {RapidLength, LinearLength, ArcLength, RapidTime, LinearTime, ArcTime};
+    }
 
     void ClearExtents();
     void ClearLengths();

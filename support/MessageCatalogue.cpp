@@ -1,5 +1,6 @@
-// The texts of every message, in Japanese, as the shop reads them.
+// The texts of every message, in Japanese as the shop reads them, and in English.
 
+#include "CatalogueLanguages.h"
 #include "Messages.h"
 #include "Utility.h"
 
@@ -61,53 +62,146 @@ std::u16string ReasonText(const Message& m) {
 
 std::u16string FileLine(const Message& m) { return u"ファイル " + m.File + u" の " + IntToText(m.Line, 1); }
 
+std::u16string KindText(std::int32_t kind) {
+    switch (kind) {
+    case FolderKind: return u"フォルダー";
+    case FifoKind: return u"FIFO (名前付きパイプ)";
+    case CharacterDeviceKind: return u"キャラクターデバイス";
+    case BlockDeviceKind: return u"ブロックデバイス";
+    case SocketKind: return u"ソケット";
+    default: return u"特殊ファイル";
+    }
+}
+
+// The file and its line as a sentence starts with them, or nothing where the front end names
+// them before the message.
+struct Place {
+    const Message& m;
+    bool named;  // the front end names the file and line itself
+    // "ファイル F は", "ファイル F の 3 行目", ...
+    std::u16string File(std::u16string_view particle) const {
+        return named ? std::u16string() : u"ファイル " + m.File + u" " + std::u16string(particle);
+    }
+    std::u16string FileQuoted(std::u16string_view particle) const {
+        return named ? std::u16string() : u"ファイル \"" + m.File + u"\" " + std::u16string(particle);
+    }
+    std::u16string Line(std::u16string_view after) const {
+        return named ? std::u16string() : SourceLine(m.Line) + std::u16string(after);
+    }
+};
+
 }  // namespace
 
-std::vector<std::u16string> MessageLines(const Message& m) {
+std::vector<std::u16string> JapaneseLines(const Message& m, bool named) {
+    const Place at{m, named};
     switch (m.Code) {
     case MessageCode::AbortCaptionRunning: return {u"強制終了"};
     case MessageCode::AbortCaptionIdle: return {u"終了"};
     case MessageCode::ConfirmAbort: return {u"Abort!!", u" ", u"強制終了します！"};
-    case MessageCode::Converted: return {m.File, u"変換データを作成しました。"};
-    case MessageCode::IncrementalBeforeAbsolute: return {u"G91の前に、\n 絶対座標系の位置決めが必要です。"};
+    case MessageCode::Converted:
+        if (named) return {u"変換データを作成しました。"};
+        return {m.File, u"変換データを作成しました。"};
+    case MessageCode::IncrementalBeforeAbsolute:
+        if (named) return {u"G91の前に、絶対座標系の位置決めが必要です。"};
+        return {u"G91の前に、\n 絶対座標系の位置決めが必要です。"};
     case MessageCode::LineRefused:
-        return {SourceLine(m.Line) + u" '" + m.Text + u"' は G91 に変換できません。" + ReasonText(m) + u"。"};
+        return {at.Line(u" ") + u"'" + m.Text + u"' は G91 に変換できません。" + ReasonText(m) + u"。"};
     case MessageCode::CoordinatesRounded: {
         const std::u16string count = IntToText(m.Count, 1);
-        return {SourceLine(m.Line) + u"から、座標が小数 " + count + u" 桁より細かく書かれています。変換した座標は小数 " +
+        return {at.Line(u"から、") + u"座標が小数 " + count + u" 桁より細かく書かれています。変換した座標は小数 " +
                 count + u" 桁に丸めます。"};
     }
     case MessageCode::CheckPositionDiffers:
-        return {u"変換した結果を読み直すと、" + SourceLine(m.Line) + u"で機械の位置が元のプログラムと違います (" +
+        return {u"変換した結果を読み直すと、" + at.Line(u"で") + u"機械の位置が元のプログラムと違います (" +
                 std::u16string(1, m.Axis) + u": 元 " + FloatToText(m.Source, m.Count) + u"、変換後 " +
                 FloatToText(m.Converted, m.Count) + u")。保存しません。"};
     case MessageCode::CheckCommentBroken:
-        return {u"変換した結果を読み直すと、" + SourceLine(m.Line) + u"でコメントの括弧が合いません。保存しません。"};
+        return {u"変換した結果を読み直すと、" + at.Line(u"で") + u"コメントの括弧が合いません。保存しません。"};
     case MessageCode::CheckCannotFollow:
-        return {u"変換した結果を読み直すと、" + SourceLine(m.Line) +
-                u"で位置の分からない軸を G91 で動かすか、読めない語があります。保存しません。"};
+        return {u"変換した結果を読み直すと、" + at.Line(u"で") +
+                u"位置の分からない軸を G91 で動かすか、読めない語があります。保存しません。"};
     case MessageCode::CommentSyntaxError: return {u"コメント構文エラー"};
     case MessageCode::RefusedAt: return {FileLine(m) + u" 行目"};
+    case MessageCode::CheckedNotWritten:
+        return {u"変換でき、読み直しも一致します (確認のみ、" + m.File + u" は書いていません)。"};
     case MessageCode::StartsAbsoluteAssumed:
-        return {SourceLine(m.Line) + u"は G90 と G91 のどちらも指令されないうちに軸を動かします。制御装置が G90 で始まるものとして変換します (設定「制御装置は G90 で始まる」、--no-absolute-start で取り消し)。"};
+        return {at.Line(u"は ") + u"G90 と G91 のどちらも指令されないうちに軸を動かします。制御装置が G90 で始まるものとして変換します (設定「制御装置は G90 で始まる」、--no-absolute-start で取り消し)。"};
     case MessageCode::PointlessAxisWordsAsUnits:
-        return {SourceLine(m.Line) + u"に小数点のない軸の値があります。値のとおりの mm または inch として読みます (電卓型入力)。小数点のない値を最小設定単位で読む機械 (X1000 が 1 mm) なら、設定「小数点なしは最小設定単位」(--least-increment-input) にしてください。"};
+        return {at.Line(u"に") + u"小数点のない軸の値があります。値のとおりの mm または inch として読みます (電卓型入力)。小数点のない値を最小設定単位で読む機械 (X1000 が 1 mm) なら、設定「小数点なしは最小設定単位」(--least-increment-input) にしてください。"};
     case MessageCode::ModeUnknownAfter:
-        return {SourceLine(m.Line) + u"から、" + SourceLine(m.ReasonLine) +
+        return {at.Line(u"から、") + SourceLine(m.ReasonLine) +
                 u"の工具交換・呼び出しの後で G90 が指令されないため、ブロックを書いたまま写します。工具交換の後も G90/G91 が変わらない機械なら、設定「工具交換で G90/G91 が変わらない」(--tool-change-keeps-mode) で G91 に変換できます。"};
-    case MessageCode::FileCannotOpen: return {u"ファイル " + m.File + u" は開けません。 " + m.Text + u" "};
-    case MessageCode::FileCannotCreate: return {u"ファイル \"" + m.File + u"\" を作成できません。" + m.Text};
+    case MessageCode::EmptyProgram:
+        return {u"プログラムが空です (行がありません)。変換結果も空のファイルになります。"};
+    case MessageCode::TargetKept:
+        return {at.File(u"は ") + u"既にあるため、そのままにします (--no-clobber)。変換していません。"};
+    case MessageCode::FileCannotOpen:
+        if (named) return {u"開けません。" + m.Text};
+        return {u"ファイル " + m.File + u" は開けません。 " + m.Text + u" "};
+    case MessageCode::FileCannotCreate: return {at.FileQuoted(u"を") + u"作成できません。" + m.Text};
     case MessageCode::FileHasNul:
-        return {FileLine(m) + u" 行目に NUL 文字 (0x00) があります。NC プログラムのテキストファイルではありません。"};
+        return {(named ? std::u16string() : FileLine(m) + u" 行目に ") +
+                u"NUL 文字 (0x00) があります。NC プログラムのテキストファイルではありません。"};
     case MessageCode::FileUndecodable:
-        return {FileLine(m) + u" 行目は " + m.Name + u" として読めません。" +
-                (m.Count == 1 ? u"ファイルの終わりで 1 バイト欠けています。" : u"")};
+        return {(named ? std::u16string() : FileLine(m) + u" 行目は ") + m.Name + u" として読めません。" +
+                (m.Count == 1   ? u"ファイルの終わりで 1 バイト欠けています。"
+                 : m.Count == 2 ? u"別の文字コードで読むには、--encoding NAME (ウィンドウでは設定の文字コード) を指定してください。"
+                                : u"")};
     case MessageCode::CodePageUnknown: return {u"文字コード " + m.Name + u" は使えません。"};
     case MessageCode::FileCannotEncode:
-        return {u"ファイル \"" + m.File + u"\" を作成できません。元のプログラムの " + IntToText(m.Line, 1) + u" 行目に " +
-                m.Name + u" で書けない文字があります。"};
+        return {at.FileQuoted(u"を") + u"作成できません。元のプログラムの " + IntToText(m.Line, 1) + u" 行目に " +
+                m.Name + u" で書けない文字があります。書ける文字コードを --output-encoding NAME で指定してください。"};
+    case MessageCode::FileNotRegular:
+        return {at.File(u"は ") + u"通常のファイルではなく" + KindText(m.Count) +
+                u"です。読むのは通常のファイルだけです (標準入力は -)。"};
+    case MessageCode::FileTooLarge:
+        return {at.File(u"は ") + u"NC プログラムの上限 " + IntToText(m.Count, 1) + u" MiB より大きいため読みません。"};
+    case MessageCode::FileChangedWhileRead:
+        return {at.File(u"は ") + u"読んでいる間に書き換えられました。書き込みが終わってから変換してください。"};
+    case MessageCode::TargetIsSource:
+        return {at.FileQuoted(u"は ") + u"変換元のプログラムそのもの (またはそのリンク) です。変換元は上書きしません。"};
+    case MessageCode::TargetReadOnly:
+        return {at.FileQuoted(u"は ") + u"読み取り専用のため置き換えません。"};
+    case MessageCode::TargetNotRegular:
+        return {at.FileQuoted(u"は ") + KindText(m.Count) + u"です。変換結果は通常のファイルにだけ書きます。"};
+    case MessageCode::OutOfMemory:
+        return {at.File(u"は ") + u"メモリが足りないため変換できません。"};
+    case MessageCode::FolderProgramAmbiguous:
+        return {at.File(u"に ") + u"NcFile.NC と大文字・小文字だけが違うファイルが複数あります (" + m.Text +
+                u")。ファイル名で指定してください。"};
     default: return {ReasonText(m)};
     }
+}
+
+namespace {
+
+Language& CurrentLanguage() {
+    static Language language = Language::Japanese;
+    return language;
+}
+
+std::vector<std::u16string> LinesOf(const Message& m, bool named) {
+    return CurrentLanguage() == Language::English ? EnglishLines(m, named) : JapaneseLines(m, named);
+}
+
+}  // namespace
+
+void SetMessageLanguage(Language language) { CurrentLanguage() = language; }
+Language MessageLanguage() { return CurrentLanguage(); }
+
+Language LanguageOfLocale(std::string_view localeName) {
+    return localeName.starts_with("ja") ? Language::Japanese : Language::English;
+}
+
+std::vector<std::u16string> MessageLines(const Message& m) { return LinesOf(m, false); }
+
+std::u16string MessageBody(const Message& message) {
+    std::u16string text;
+    for (const std::u16string& line : LinesOf(message, true)) {
+        if (!text.empty()) text += u' ';
+        text += line;
+    }
+    return text;
 }
 
 std::u16string MessageText(const Message& message) {

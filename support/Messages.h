@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 enum class MessageCode : std::uint8_t {
@@ -33,6 +34,9 @@ enum class MessageCode : std::uint8_t {
     CommentSyntaxError,
     // Where a refusal stands: Line of the program File.
     RefusedAt,
+    // A check without saving: the program converts and reads back the same; File is the
+    // target a conversion would write.
+    CheckedNotWritten,
 
     // Warnings. Line: where the program first relies on the control starting in G90.
     StartsAbsoluteAssumed,
@@ -41,6 +45,10 @@ enum class MessageCode : std::uint8_t {
     ModeUnknownAfter,
     // Line has an axis word without a decimal point, read as whole units.
     PointlessAxisWordsAsUnits,
+    // The program has no line at all; nor has its result.
+    EmptyProgram,
+    // The result File exists and is kept as it is (no-clobber): nothing converted.
+    TargetKept,
 
     // Reasons a line is refused (the Reason of LineRefused).
     Transformation,
@@ -75,10 +83,22 @@ enum class MessageCode : std::uint8_t {
     FileCannotOpen,
     FileCannotCreate,
     FileHasNul,             // at Line
-    FileUndecodable,        // Line cannot be read as Name; Count 1: the file lacks its last byte
+    FileUndecodable,        // Line cannot be read as Name; Count 1: the file lacks its last byte,
+                            // 2: Name is the code page set, which another setting may change
     CodePageUnknown,        // Name
     FileCannotEncode,       // creating File: source Line holds a character Name cannot hold
+    FileNotRegular,         // File is not a regular file but a FileKind (Count)
+    FileTooLarge,           // File is larger than the Count MiB a program may have
+    FileChangedWhileRead,   // File grew, shrank or was written while it was read
+    TargetIsSource,         // the result File is the source itself (the same file, or a link to it)
+    TargetReadOnly,         // the existing result File may not be written
+    TargetNotRegular,       // the result File stands where a FileKind (Count) is
+    OutOfMemory,            // File could not be converted in the memory there is
+    FolderProgramAmbiguous, // folder File holds Text, several names for NcFile.NC that differ in case only
 };
+
+// What stands at a path that is not a regular file (the Count of FileNotRegular, TargetNotRegular).
+enum FileKind : std::int32_t { FolderKind = 1, FifoKind, CharacterDeviceKind, BlockDeviceKind, SocketKind, OtherKind };
 
 struct Message {
     MessageCode Code = MessageCode::None;
@@ -94,8 +114,18 @@ struct Message {
     std::int32_t Count = 0;
 };
 
+// The language of the catalogue's texts, for the whole program.
+enum class Language { Japanese, English };
+void SetMessageLanguage(Language language);
+Language MessageLanguage();
+// Japanese for a locale name that starts with "ja" (ja_JP.UTF-8), English for any other.
+Language LanguageOfLocale(std::string_view localeName);
+
 // The message as the lines shown to the operator (most messages are one line).
 std::vector<std::u16string> MessageLines(const Message& message);
+// The message as one line without the file and line it concerns, for a front end that names
+// them itself before it ("FILE:LINE: message").
+std::u16string MessageBody(const Message& message);
 // The message as one text, its lines joined by line breaks.
 std::u16string MessageText(const Message& message);
 // A message of a code alone.

@@ -144,7 +144,7 @@ bool IsDirectory(std::u16string_view path) {
     // An embedded NUL would silently ask about a shorter path.
     if (path.empty() || path.find(u'\0') != std::u16string_view::npos) return false;
     struct stat info {};
-    return ::stat(Utf16ToUtf8(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
+    return ::stat(PathToBytes(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
 }
 
 std::u16string SplitPath(std::u16string_view path, std::u16string& drive, std::u16string& directory,

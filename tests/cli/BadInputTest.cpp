@@ -1,16 +1,20 @@
-// Files a shop's network delivers that are not what the operator meant to convert: each goes
-// through pelorin-convert and through the run, each fails with its own sentence (the file, the
-// line where there is one, what is wrong) and status, and neither leaves a result or a
-// temporary file behind. Inputs that are strange but still programs convert.
+// Files a shop's network delivers that are not what the operator meant to convert, and targets
+// that must not be written: each goes through pelorin-convert and through the run, each fails
+// with its own sentence (the file, the line where there is one, what is wrong) and status, and
+// neither changes, removes or leaves a file in the folder. Inputs that are strange but still
+// programs convert.
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <array>
 #include <cstdio>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <ostream>
 #include <set>
 #include <string>
@@ -28,18 +32,24 @@ namespace fs = std::filesystem;
 
 using CliOutcome = CommandOutcome;
 
-CliOutcome RunCli(const std::vector<std::string>& args) {
-    std::string arguments;
-    for (const std::string& arg : args) arguments += " " + Quoted(arg);
-    return RunConvert(arguments);
-}
-
-// Every path under the folder, relative to it, folders included.
-std::set<std::string> Contents(const fs::path& folder) {
-    std::set<std::string> paths;
-    for (const auto& entry : fs::recursive_directory_iterator(folder))
-        paths.insert(fs::relative(entry.path(), folder).string());
-    return paths;
+// Every path under the folder with what it is: its type, permissions and, for a file, its
+// bytes (its size and time past a megabyte); for a link, what it names. Two equal states:
+// nothing changed, lost or left behind.
+std::map<std::string, std::string> State(const fs::path& folder) {
+    std::map<std::string, std::string> state;
+    for (const auto& entry : fs::recursive_directory_iterator(folder)) {
+        struct stat info {};
+        ::lstat(entry.path().c_str(), &info);
+        std::string what = std::to_string(info.st_mode) + ":";
+        if (S_ISREG(info.st_mode) && info.st_size > (1 << 20))
+            what += std::to_string(info.st_size) + "@" + std::to_string(info.st_mtim.tv_sec) + "." +
+                    std::to_string(info.st_mtim.tv_nsec);
+        else if (S_ISREG(info.st_mode))
+            what += TempFolder::Read(entry.path());
+        if (S_ISLNK(info.st_mode)) what += fs::read_symlink(entry.path()).string();
+        state[entry.path().lexically_relative(folder).string()] = what;
+    }
+    return state;
 }
 
 // All the bytes of a literal, NULs included.
@@ -54,17 +64,20 @@ std::string Utf16Le(std::string_view ascii) {
     return bytes;
 }
 
+constexpr char Good[] = "G90G00X0Y0Z10.\r\nG01X1.\r\n";
+
 struct BadInput {
     const char* shows;
     // Builds the input in the folder and returns what is given to pelorin-convert: a program
     // or a folder. F below stands for the folder.
     std::function<std::string(const TempFolder&)> make;
-    // The target, relative to the folder; empty for the default beside the source.
+    // The target (-o), relative to the folder; empty for the default beside the source.
     std::string target;
     int status;
     RunResult result;
-    // The whole message, with "{F}" for the folder.
-    std::string message;
+    // The command line's message, one line, and the window's, with "{F}" for the folder.
+    std::string cli;
+    std::string window;
 };
 
 // Names the row in test output rather than dumping its bytes.
@@ -80,97 +93,172 @@ std::string Program(const TempFolder& folder, const std::string& name, const std
     return (folder / name).string();
 }
 
+std::string GoodProgram(const TempFolder& folder) { return Program(folder, "PART.NC", Good); }
+
 const BadInput BadInputs[] = {
     {"missing_file", [](const TempFolder& f) { return (f / "NONE.NC").string(); }, "", 4, RunResult::FileError,
-     "ファイル {F}/NONE.NC は開けません。 No such file or directory "},
+     "{F}/NONE.NC: 開けません。No such file or directory", "ファイル {F}/NONE.NC は開けません。 No such file or directory "},
     {"folder_without_its_program",
      [](const TempFolder& f) {
          fs::create_directory(f / "job");
          return (f / "job").string();
      },
-     "", 4, RunResult::FileError, "ファイル {F}/job/NcFile.NC は開けません。 No such file or directory "},
-    // Root reads any file whatever its permissions; a folder by the program's name cannot be
-    // read by anyone.
-    {"program_that_cannot_be_read",
+     "", 4, RunResult::FileError, "{F}/job/NcFile.NC: 開けません。No such file or directory",
+     "ファイル {F}/job/NcFile.NC は開けません。 No such file or directory "},
+    {"folder_by_the_programs_name",
      [](const TempFolder& f) {
          fs::create_directories(f / "job" / "NcFile.NC");
          return (f / "job").string();
      },
-     "", 4, RunResult::FileError, "ファイル {F}/job/NcFile.NC は開けません。 Is a directory "},
+     "", 4, RunResult::FileError,
+     "{F}/job/NcFile.NC: 通常のファイルではなくフォルダーです。読むのは通常のファイルだけです (標準入力は -)。",
+     "ファイル {F}/job/NcFile.NC は 通常のファイルではなくフォルダーです。読むのは通常のファイルだけです (標準入力は -)。"},
     {"path_through_a_plain_file",
      [](const TempFolder& f) {
          TempFolder::Write(f / "PLAIN", "");
          return (f / "PLAIN" / "PART.NC").string();
      },
-     "", 4, RunResult::FileError, "ファイル {F}/PLAIN/PART.NC は開けません。 Not a directory "},
+     "", 4, RunResult::FileError, "{F}/PLAIN/PART.NC: 開けません。Not a directory",
+     "ファイル {F}/PLAIN/PART.NC は開けません。 Not a directory "},
+    // A FIFO without a writer would hold a blocking read for ever; devices never end.
+    {"fifo_without_a_writer",
+     [](const TempFolder& f) {
+         ::mkfifo((f / "PART.NC").c_str(), 0644);
+         return (f / "PART.NC").string();
+     },
+     "", 4, RunResult::FileError,
+     "{F}/PART.NC: 通常のファイルではなくFIFO (名前付きパイプ)です。読むのは通常のファイルだけです (標準入力は -)。",
+     "ファイル {F}/PART.NC は 通常のファイルではなくFIFO (名前付きパイプ)です。読むのは通常のファイルだけです (標準入力は -)。"},
+    {"dev_zero", [](const TempFolder&) { return std::string("/dev/zero"); }, "", 4, RunResult::FileError,
+     "/dev/zero: 通常のファイルではなくキャラクターデバイスです。読むのは通常のファイルだけです (標準入力は -)。",
+     "ファイル /dev/zero は 通常のファイルではなくキャラクターデバイスです。読むのは通常のファイルだけです (標準入力は -)。"},
+    {"dev_urandom", [](const TempFolder&) { return std::string("/dev/urandom"); }, "", 4, RunResult::FileError,
+     "/dev/urandom: 通常のファイルではなくキャラクターデバイスです。読むのは通常のファイルだけです (標準入力は -)。",
+     "ファイル /dev/urandom は 通常のファイルではなくキャラクターデバイスです。読むのは通常のファイルだけです (標準入力は -)。"},
+    // A sparse file: a gigabyte of size, no disk.
+    {"larger_than_a_program_may_be",
+     [](const TempFolder& f) {
+         TempFolder::Write(f / "PART.NC", "");
+         fs::resize_file(f / "PART.NC", (std::uintmax_t{1} << 30) + 1);
+         return (f / "PART.NC").string();
+     },
+     "", 4, RunResult::FileError, "{F}/PART.NC: NC プログラムの上限 1024 MiB より大きいため読みません。",
+     "ファイル {F}/PART.NC は NC プログラムの上限 1024 MiB より大きいため読みません。"},
+    // The kernel's files say they are empty and then give text: a file that is not what its
+    // size said while it was read, as one that grows does.
+    {"content_other_than_its_size", [](const TempFolder&) { return std::string("/proc/version"); }, "", 4,
+     RunResult::FileError, "/proc/version: 読んでいる間に書き換えられました。書き込みが終わってから変換してください。",
+     "ファイル /proc/version は 読んでいる間に書き換えられました。書き込みが終わってから変換してください。"},
     // Root may write in any folder; no one can write in a "folder" that is a plain file.
     {"target_folder_that_cannot_be_written",
      [](const TempFolder& f) {
          TempFolder::Write(f / "PLAIN", "");
-         return Program(f, "PART.NC", "G90G00X0Y0Z10.\r\nG01X1.\r\n");
+         return GoodProgram(f);
      },
-     "PLAIN/PART-G91.NC", 4, RunResult::FileError,
+     "PLAIN/PART-G91.NC", 4, RunResult::FileError, "{F}/PLAIN/PART-G91.NC: 作成できません。Not a directory",
      "ファイル \"{F}/PLAIN/PART-G91.NC\" を作成できません。Not a directory"},
     {"target_name_taken_by_a_folder",
      [](const TempFolder& f) {
          fs::create_directory(f / "PART-G91.NC");
-         return Program(f, "PART.NC", "G90G00X0Y0Z10.\r\nG01X1.\r\n");
+         return GoodProgram(f);
      },
-     "", 4, RunResult::FileError, "ファイル \"{F}/PART-G91.NC\" を作成できません。Is a directory"},
+     "", 4, RunResult::FileError, "{F}/PART-G91.NC: フォルダーです。変換結果は通常のファイルにだけ書きます。",
+     "ファイル \"{F}/PART-G91.NC\" は フォルダーです。変換結果は通常のファイルにだけ書きます。"},
+    {"target_is_a_fifo",
+     [](const TempFolder& f) {
+         ::mkfifo((f / "OUT.NC").c_str(), 0644);
+         return GoodProgram(f);
+     },
+     "OUT.NC", 4, RunResult::FileError, "{F}/OUT.NC: FIFO (名前付きパイプ)です。変換結果は通常のファイルにだけ書きます。",
+     "ファイル \"{F}/OUT.NC\" は FIFO (名前付きパイプ)です。変換結果は通常のファイルにだけ書きます。"},
+    {"target_is_the_source", GoodProgram, "PART.NC", 4, RunResult::FileError,
+     "{F}/PART.NC: 変換元のプログラムそのもの (またはそのリンク) です。変換元は上書きしません。",
+     "ファイル \"{F}/PART.NC\" は 変換元のプログラムそのもの (またはそのリンク) です。変換元は上書きしません。"},
+    {"target_links_to_the_source",
+     [](const TempFolder& f) {
+         fs::create_symlink("PART.NC", f / "LINK.NC");
+         return GoodProgram(f);
+     },
+     "LINK.NC", 4, RunResult::FileError,
+     "{F}/LINK.NC: 変換元のプログラムそのもの (またはそのリンク) です。変換元は上書きしません。",
+     "ファイル \"{F}/LINK.NC\" は 変換元のプログラムそのもの (またはそのリンク) です。変換元は上書きしません。"},
+    {"target_is_a_hard_link_of_the_source",
+     [](const TempFolder& f) {
+         const std::string source = GoodProgram(f);
+         fs::create_hard_link(source, f / "SAME.NC");
+         return source;
+     },
+     "SAME.NC", 4, RunResult::FileError,
+     "{F}/SAME.NC: 変換元のプログラムそのもの (またはそのリンク) です。変換元は上書きしません。",
+     "ファイル \"{F}/SAME.NC\" は 変換元のプログラムそのもの (またはそのリンク) です。変換元は上書きしません。"},
+    // No write permission for anyone: read-only for root as well.
+    {"read_only_result",
+     [](const TempFolder& f) {
+         TempFolder::Write(f / "PART-G91.NC", "EARLIER\r\n");
+         fs::permissions(f / "PART-G91.NC", fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+         return GoodProgram(f);
+     },
+     "", 4, RunResult::FileError, "{F}/PART-G91.NC: 読み取り専用のため置き換えません。",
+     "ファイル \"{F}/PART-G91.NC\" は 読み取り専用のため置き換えません。"},
     {"binary_file",
      [](const TempFolder& f) {
          return Program(f, "PART.NC", Bytes("G90\r\nX1.\r\n\x7F" "ELF\x02\x01\x01\x00\x00\x00\x00\x81\x20\r\nX2.\r\n"));
      },
      "", 4, RunResult::FileError,
+     "{F}/PART.NC:3: NUL 文字 (0x00) があります。NC プログラムのテキストファイルではありません。",
      "ファイル {F}/PART.NC の 3 行目に NUL 文字 (0x00) があります。NC プログラムのテキストファイルではありません。"},
     {"binary_file_after_a_utf8_mark",
      [](const TempFolder& f) { return Program(f, "PART.NC", Bytes("\xEF\xBB\xBFG90\n\0\n")); }, "", 4,
-     RunResult::FileError,
+     RunResult::FileError, "{F}/PART.NC:2: NUL 文字 (0x00) があります。NC プログラムのテキストファイルではありません。",
      "ファイル {F}/PART.NC の 2 行目に NUL 文字 (0x00) があります。NC プログラムのテキストファイルではありません。"},
     {"nul_character_in_utf16",
      [](const TempFolder& f) { return Program(f, "PART.NC", "\xFF\xFE" + Utf16Le(Bytes("G90\r\nX1.\0"))); },
      "", 4, RunResult::FileError,
+     "{F}/PART.NC:2: NUL 文字 (0x00) があります。NC プログラムのテキストファイルではありません。",
      "ファイル {F}/PART.NC の 2 行目に NUL 文字 (0x00) があります。NC プログラムのテキストファイルではありません。"},
     {"invalid_utf8_after_its_mark",
      [](const TempFolder& f) { return Program(f, "PART.NC", "\xEF\xBB\xBFG90\r\nX1.\r\n(\xC3\x28)\r\n"); }, "", 4,
-     RunResult::FileError, "ファイル {F}/PART.NC の 3 行目は UTF-8 として読めません。"},
+     RunResult::FileError, "{F}/PART.NC:3: UTF-8 として読めません。",
+     "ファイル {F}/PART.NC の 3 行目は UTF-8 として読めません。"},
     {"odd_length_utf16",
      [](const TempFolder& f) { return Program(f, "PART.NC", "\xFF\xFE" + Utf16Le("G90\r\nX1.") + "Y"); }, "", 4,
-     RunResult::FileError,
+     RunResult::FileError, "{F}/PART.NC:2: UTF-16LE として読めません。ファイルの終わりで 1 バイト欠けています。",
      "ファイル {F}/PART.NC の 2 行目は UTF-16LE として読めません。ファイルの終わりで 1 バイト欠けています。"},
     {"odd_length_utf16_big_endian",
      [](const TempFolder& f) { return Program(f, "PART.NC", Bytes("\xFE\xFF\0G\0\r\0\n\0")); }, "", 4,
-     RunResult::FileError,
+     RunResult::FileError, "{F}/PART.NC:2: UTF-16BE として読めません。ファイルの終わりで 1 バイト欠けています。",
      "ファイル {F}/PART.NC の 2 行目は UTF-16BE として読めません。ファイルの終わりで 1 バイト欠けています。"},
+    // Neither CP932 nor UTF-8: the message names the option that reads another code page.
     {"bytes_that_are_not_cp932",
      [](const TempFolder& f) { return Program(f, "PART.NC", "G90G00X0Y0Z10.\r\n(OK)\r\n(\x81\x20)\r\n"); }, "", 4,
-     RunResult::FileError, "ファイル {F}/PART.NC の 3 行目は CP932 として読めません。"},
+     RunResult::FileError,
+     "{F}/PART.NC:3: CP932 として読めません。別の文字コードで読むには、--encoding NAME (ウィンドウでは設定の文字コード) を指定してください。",
+     "ファイル {F}/PART.NC の 3 行目は CP932 として読めません。別の文字コードで読むには、--encoding NAME (ウィンドウでは設定の文字コード) を指定してください。"},
 };
 
 class BadInputTest : public testing::TestWithParam<BadInput> {};
 
-TEST_P(BadInputTest, FailsWithItsMessageAndLeavesNothingBehind) {
+TEST_P(BadInputTest, FailsWithItsMessageAndChangesNothing) {
     const BadInput& row = GetParam();
     TempFolder folder;
     const std::string input = row.make(folder);
-    const std::string message = WithFolder(row.message, folder);
-    const std::set<std::string> before = Contents(folder.Path());
+    const auto before = State(folder.Path());
 
     std::vector<std::string> args{input};
     if (!row.target.empty()) args = {"-o", (folder / row.target).string(), input};
-    const CliOutcome cli = RunCli(args);
+    const CliOutcome cli = RunConvertWith(args);
     EXPECT_EQ(cli.status, row.status);
-    EXPECT_EQ(cli.err, message + "\n");
+    EXPECT_EQ(cli.err, WithFolder(row.cli, folder) + "\n");
     EXPECT_EQ(cli.out, "");
-    EXPECT_EQ(Contents(folder.Path()), before);
+    EXPECT_EQ(State(folder.Path()), before);
 
     FileSelection selection = SelectSource(Utf8ToUtf16(input));
     if (!row.target.empty()) selection.TargetPath = folder.U16(row.target);
     RecordingView view;
     ConversionRun run(view);
     EXPECT_EQ(run.Run(selection.SourcePath, selection.TargetPath), row.result);
-    EXPECT_EQ(view.Events, std::vector<std::string>{"file error: " + message});
-    EXPECT_EQ(Contents(folder.Path()), before);
+    EXPECT_EQ(view.Events, std::vector<std::string>{"file error: " + WithFolder(row.window, folder)});
+    EXPECT_EQ(State(folder.Path()), before);
     EXPECT_FALSE(run.Running());
 }
 
@@ -184,16 +272,16 @@ void ExpectBothConvert(const std::string& source, const std::function<void(const
     TempFolder::Write(folder / "PART.NC", source);
     const std::set<std::string> expected{"PART.NC", "PART-G91.NC"};
 
-    const CliOutcome cli = RunCli({"--quiet", (folder / "PART.NC").string()});
+    const CliOutcome cli = RunConvertWith({"--quiet", (folder / "PART.NC").string()});
     EXPECT_EQ(cli.status, 0) << cli.err;
-    EXPECT_EQ(Contents(folder.Path()), expected);
+    EXPECT_EQ(FolderContents(folder.Path()), expected);
     checkTarget(TempFolder::Read(folder / "PART-G91.NC"));
     fs::remove(folder / "PART-G91.NC");
 
     RecordingView view;
     ConversionRun run(view);
     EXPECT_EQ(run.Run(folder.U16("PART.NC"), folder.U16("PART-G91.NC")), RunResult::Converted);
-    EXPECT_EQ(Contents(folder.Path()), expected);
+    EXPECT_EQ(FolderContents(folder.Path()), expected);
     checkTarget(TempFolder::Read(folder / "PART-G91.NC"));
 }
 

@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdio>
 #include <filesystem>
+#include <set>
 #include <string>
 
 #include "../convert/TempFolder.h"
@@ -28,7 +29,7 @@ TEST_F(CliFixture, ConvertsAFileBesideItAndSaysWhere) {
     Write("PART.NC", "G90G00X0Y0Z100.\r\nG01X10.Y5.\r\n");
     const Outcome o = RunConvert(Quoted(Path("PART.NC")));
     EXPECT_EQ(o.status, 0) << o.err;
-    EXPECT_EQ(o.out, Path("PART-G91.NC") + "\n変換データを作成しました。\n");
+    EXPECT_EQ(o.out, Path("PART-G91.NC") + ": 変換データを作成しました。\n");
     EXPECT_EQ(o.err, "");
     EXPECT_EQ(TempFolder::Read(folder / "PART-G91.NC"), "G90G00X0Y0Z100.\r\nG91\r\nG01X10.000Y5.000\r\nG90\r\n");
 }
@@ -78,8 +79,8 @@ TEST_F(CliFixture, FailuresHaveTheirOwnStatusesAndDoNotStopTheOthers) {
         int status;
         std::string inError;
     } rows[] = {
-        {"refused", Quoted(Path("refused.nc")), 3, Path("refused.nc") + ":1: G91の前に、\n 絶対座標系の位置決めが必要です。"},
-        {"missing_file", Quoted(Path("none.nc")), 4, "ファイル " + Path("none.nc") + " は開けません。"},
+        {"refused", Quoted(Path("refused.nc")), 3, Path("refused.nc") + ":1: G91の前に、絶対座標系の位置決めが必要です。\n"},
+        {"missing_file", Quoted(Path("none.nc")), 4, Path("none.nc") + ": 開けません。No such file or directory\n"},
         {"comment_syntax_error", Quoted(Path("comment.nc")), 255, Path("comment.nc") + ":2: コメント構文エラー"},
         {"first_failure_counts", Quoted(Path("none.nc")) + " " + Quoted(Path("refused.nc")) + " " + Quoted(Path("good.nc")),
          4, "G91の前に"},
@@ -99,10 +100,255 @@ TEST_F(CliFixture, FailuresHaveTheirOwnStatusesAndDoNotStopTheOthers) {
 }
 
 TEST_F(CliFixture, HelpAndVersion) {
-    Outcome o = RunConvert("--help");
+    Outcome o = RunConvert("--lang=en --help");
     EXPECT_EQ(o.status, 0);
     EXPECT_NE(o.out.find("Exit status:"), std::string::npos);
     o = RunConvert("--version");
     EXPECT_EQ(o.status, 0);
     EXPECT_EQ(o.out.rfind("pelorin-convert ", 0), 0u);
+}
+
+namespace {
+
+// "{F}" in a text stands for the test's folder.
+std::string InFolder(std::string text, const TempFolder& folder) {
+    for (std::size_t at; (at = text.find("{F}")) != std::string::npos;) text.replace(at, 3, folder.Path().string());
+    return text;
+}
+
+constexpr char Good[] = "G90G00X0Y0Z10.\r\nG01X1.25\r\n";
+
+}  // namespace
+
+// The forms Unix tools accept for one option are the same option.
+TEST_F(CliFixture, OptionsInEveryUsualForm) {
+    struct Row {
+        const char* shows;
+        std::string args;
+        const char* result;  // the file written, and its bytes
+        std::string bytes;
+    } rows[] = {
+        {"value_after_equals", "--decimals=4 {F}/P.NC", "P-G91.NC", "G90G00X0Y0Z10.\r\nG91\r\nG01X1.2500\r\nG90\r\n"},
+        {"value_as_next_argument", "--decimals 4 {F}/P.NC", "P-G91.NC", "G90G00X0Y0Z10.\r\nG91\r\nG01X1.2500\r\nG90\r\n"},
+        {"short_output_joined", "-o{F}/OUT.NC {F}/P.NC", "OUT.NC", "G90G00X0Y0Z10.\r\nG91\r\nG01X1.250\r\nG90\r\n"},
+        {"short_output_apart", "-o {F}/OUT.NC {F}/P.NC", "OUT.NC", "G90G00X0Y0Z10.\r\nG91\r\nG01X1.250\r\nG90\r\n"},
+        {"long_output_joined", "--output={F}/OUT.NC {F}/P.NC", "OUT.NC", "G90G00X0Y0Z10.\r\nG91\r\nG01X1.250\r\nG90\r\n"},
+        {"short_flags_together", "-qno{F}/OUT.NC {F}/P.NC", "OUT.NC", "G90G00X0Y0Z10.\r\nG91\r\nG01X1.250\r\nG90\r\n"},
+        {"encoding_after_equals", "--encoding=UTF-8 --decimals=3 {F}/P.NC", "P-G91.NC",
+         "G90G00X0Y0Z10.\r\nG91\r\nG01X1.250\r\nG90\r\n"},
+        {"input_after_double_dash", "-q -- {F}/P.NC", "P-G91.NC", "G90G00X0Y0Z10.\r\nG91\r\nG01X1.250\r\nG90\r\n"},
+    };
+    for (const Row& row : rows) {
+        Write("P.NC", Good);
+        const Outcome o = RunConvert(InFolder(row.args, folder));
+        EXPECT_EQ(o.status, 0) << row.shows << "\n" << o.err;
+        EXPECT_EQ(TempFolder::Read(folder / row.result), row.bytes) << row.shows;
+        std::filesystem::remove(folder / row.result);
+    }
+}
+
+TEST_F(CliFixture, UsageErrorsNameTheirOption) {
+    Write("P.NC", Good);
+    const struct Row {
+        const char* shows;
+        std::string args;
+        const char* message;
+    } rows[] = {
+        {"empty_output", "-o '' {F}/P.NC", "option --output needs a value, not an empty text"},
+        {"empty_output_joined", "--output= {F}/P.NC", "option --output needs a value, not an empty text"},
+        {"empty_encoding", "--encoding '' {F}/P.NC", "option --encoding needs a value, not an empty text"},
+        {"decimals_out_of_range", "--decimals=7 {F}/P.NC", "--decimals takes a count from 1 to 6"},
+        {"decimals_not_a_number", "--decimals=3x {F}/P.NC", "--decimals takes a count from 1 to 6"},
+        {"jobs_zero", "-j0 {F}/P.NC", "--jobs takes a count from 1 to 64"},
+        {"unknown_language", "--lang=fr {F}/P.NC", "--lang takes ja or en"},
+        {"value_to_a_flag", "--quiet=yes {F}/P.NC", "option --quiet takes no value"},
+        {"unknown_short_option", "-x {F}/P.NC", "unknown option -x"},
+        {"missing_value", "{F}/P.NC -o", "option -o needs a value"},
+        {"standard_input_twice", "- -", "standard input (-) can be read once only"},
+        {"json_and_result_on_standard_output", "--json -", "--json writes to standard output: the result needs -o FILE"},
+        {"unknown_output_encoding", "--output-encoding NO-SUCH {F}/P.NC", "unknown encoding NO-SUCH"},
+    };
+    for (const Row& row : rows) {
+        const Outcome o = RunConvert(InFolder(row.args, folder));
+        EXPECT_EQ(o.status, 2) << row.shows;
+        EXPECT_EQ(o.err, "pelorin-convert: " + std::string(row.message) + "\nTry 'pelorin-convert --help'.\n") << row.shows;
+        EXPECT_FALSE(std::filesystem::exists(folder / "P-G91.NC")) << row.shows;
+    }
+}
+
+// "-" reads standard input and writes standard output; -o - writes standard output; the
+// completion line then goes to standard error, and /dev/stdin is standard input too.
+TEST_F(CliFixture, StandardInputAndOutput) {
+    Write("P.NC", Good);
+    const std::string converted = "G90G00X0Y0Z10.\r\nG91\r\nG01X1.250\r\nG90\r\n";
+    const std::string in = " < " + Quoted(Path("P.NC"));
+    struct Row {
+        const char* shows;
+        std::string args;
+        std::string out;
+        std::string err;
+        const char* file;  // written, or empty
+    } rows[] = {
+        {"dash_to_standard_output", "-" + in, converted, "<stdout>: 変換データを作成しました。\n", ""},
+        {"dev_stdin_as_dash", "/dev/stdin" + in, converted, "<stdout>: 変換データを作成しました。\n", ""},
+        {"dash_to_a_file", "-o " + Quoted(Path("OUT.NC")) + " -" + in, Path("OUT.NC") + ": 変換データを作成しました。\n", "",
+         "OUT.NC"},
+        {"file_to_standard_output", "-q -o - " + Quoted(Path("P.NC")), converted, "", ""},
+        {"empty_standard_input", "-" + std::string(" < /dev/null"), "",
+         "<stdin>: プログラムが空です (行がありません)。変換結果も空のファイルになります。\n<stdout>: 変換データを作成しました。\n", ""},
+    };
+    for (const Row& row : rows) {
+        const Outcome o = RunConvert(row.args);
+        EXPECT_EQ(o.status, 0) << row.shows << "\n" << o.err;
+        EXPECT_EQ(o.out, row.out) << row.shows;
+        EXPECT_EQ(o.err, row.err) << row.shows;
+        if (*row.file) {
+            EXPECT_EQ(TempFolder::Read(folder / row.file), converted) << row.shows;
+        }
+    }
+    Write("INC.NC", "G91G01X1.\r\n");
+    const Outcome refused = RunConvert("- < " + Quoted(Path("INC.NC")));
+    EXPECT_EQ(refused.status, 3);
+    EXPECT_EQ(refused.out, "");
+    EXPECT_EQ(refused.err, "<stdin>:1: G91の前に、絶対座標系の位置決めが必要です。\n");
+}
+
+// --check converts and reads back, writes nothing, and ends with the statuses of a conversion.
+TEST_F(CliFixture, CheckWritesNothing) {
+    Write("P.NC", Good);
+    Write("INC.NC", "G91G01X1.\r\n");
+    Outcome o = RunConvert("--check " + Quoted(Path("P.NC")));
+    EXPECT_EQ(o.status, 0) << o.err;
+    EXPECT_EQ(o.out, Path("P.NC") + ": 変換でき、読み直しも一致します (確認のみ、" + Path("P-G91.NC") + " は書いていません)。\n");
+    o = RunConvert("--check " + Quoted(Path("INC.NC")));
+    EXPECT_EQ(o.status, 3);
+    EXPECT_EQ(o.err, Path("INC.NC") + ":1: G91の前に、絶対座標系の位置決めが必要です。\n");
+    EXPECT_EQ(std::set<std::string>({"INC.NC", "P.NC"}), [&] {
+        std::set<std::string> names;
+        for (const auto& entry : std::filesystem::directory_iterator(folder.Path())) names.insert(entry.path().filename());
+        return names;
+    }());
+}
+
+// A warning is one line naming its file and line; --quiet silences it with the rest.
+TEST_F(CliFixture, WarningsAreOneLineAndQuietSilencesThem) {
+    Write("P.NC", "G90G00X0Y0Z10.\r\nG01X1.23456\r\n");
+    Outcome o = RunConvert("--decimals=3 " + Quoted(Path("P.NC")));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, Path("P.NC") + ":2: 座標が小数 3 桁より細かく書かれています。変換した座標は小数 3 桁に丸めます。\n");
+    o = RunConvert("--quiet --decimals=3 " + Quoted(Path("P.NC")));
+    EXPECT_EQ(o.status, 0);
+    EXPECT_EQ(o.err, "");
+    EXPECT_EQ(o.out, "");
+}
+
+// One JSON object a program, each on its line, whatever else happens to the program.
+TEST_F(CliFixture, JsonReportsEveryProgram) {
+    Write("P.NC", "G90G00X0Y0Z10.\r\nG01X10.F600\r\nG01Y-5.\r\n");
+    Write("INC.NC", "G90G00X0Y0Z10.\r\nG91G33Z-1.F1.\r\n");
+    const Outcome o = RunConvert("--json " + Quoted(Path("P.NC")) + " " + Quoted(Path("INC.NC")) + " " + Quoted(Path("NONE.NC")));
+    EXPECT_EQ(o.status, 3) << o.err;
+    EXPECT_EQ(o.out,
+              "{\"file\":\"" + Path("P.NC") + "\",\"result\":\"converted\",\"target\":\"" + Path("P-G91.NC") +
+                  "\",\"lines\":3,\"switchOverLine\":1,\"extents\":{\"x\":[0,10],\"y\":[-5,0],\"z\":[10,10]},"
+                  "\"lengths\":{\"rapid\":0,\"linear\":15,\"arc\":0},\"machiningSeconds\":1.5,\"decimals\":3,"
+                  "\"encoding\":\"CP932\",\"byteOrderMark\":false,\"outputEncoding\":\"CP932\",\"outputByteOrderMark\":false}\n"
+                  "{\"file\":\"" + Path("INC.NC") + "\",\"result\":\"refused\",\"reason\":\"threading\",\"line\":2,"
+                  "\"target\":null,\"lines\":2,\"switchOverLine\":null,\"extents\":null,\"lengths\":null,"
+                  "\"machiningSeconds\":null,\"decimals\":null,\"encoding\":\"CP932\",\"byteOrderMark\":false,"
+                  "\"outputEncoding\":null,\"outputByteOrderMark\":null}\n"
+                  "{\"file\":\"" + Path("NONE.NC") + "\",\"result\":\"file-error\",\"reason\":\"file-cannot-open\",\"line\":0,"
+                  "\"target\":null,\"lines\":null,\"switchOverLine\":null,\"extents\":null,\"lengths\":null,"
+                  "\"machiningSeconds\":null,\"decimals\":null,\"encoding\":null,\"byteOrderMark\":null,"
+                  "\"outputEncoding\":null,\"outputByteOrderMark\":null}\n");
+}
+
+// Programs converted at once: every result written, the status that of the first failure in
+// the order given, every message whole.
+TEST_F(CliFixture, SeveralJobsAtOnce) {
+    std::string args = "-j 3";
+    for (int i = 0; i < 6; ++i) {
+        Write("P" + std::to_string(i) + ".NC", i == 4 ? "G91G01X1.\r\n" : Good);
+        args += " " + Quoted(Path("P" + std::to_string(i) + ".NC"));
+    }
+    Write("P5.NC", "G90G00X0Y0Z10.\r\nOPEN)\r\nX1.\r\n");
+    const Outcome o = RunConvert(args);
+    EXPECT_EQ(o.status, 3) << o.err;
+    for (int i = 0; i < 4; ++i) EXPECT_TRUE(std::filesystem::exists(folder / ("P" + std::to_string(i) + "-G91.NC"))) << i;
+    EXPECT_NE(o.err.find(Path("P4.NC") + ":1: G91の前に、絶対座標系の位置決めが必要です。\n"), std::string::npos) << o.err;
+    EXPECT_NE(o.err.find(Path("P5.NC") + ":2: コメント構文エラー\n"), std::string::npos) << o.err;
+}
+
+// A source without a byte-order mark is UTF-8 when it is well-formed UTF-8 with more than
+// ASCII, else in the code page (the window's setting, CP932 by default, --encoding); the result
+// is in the source's own encoding, its mark kept, unless --output-encoding names another.
+TEST_F(CliFixture, ResultsKeepTheSourcesEncoding) {
+    std::filesystem::create_directories(folder / "config" / "Pelorin");
+    TempFolder::Write(folder / "config" / "Pelorin" / "Pelorin.conf", "[General]\nEncoding=ISO-8859-1\nLanguage=ja\n");
+    const std::string withSetting = Convert("XDG_CONFIG_HOME=" + Quoted(Path("config")));
+    const std::string tail = "G90G00X0Y0Z1.\r\nG91\r\nG90\r\n";
+    struct Row {
+        const char* shows;
+        std::string source;
+        std::string options;
+        std::string program;  // empty: without the settings file
+        std::string result;
+    } rows[] = {
+        {"utf8_without_a_mark", "(\xE5\xB7\xA5\xE5\x85\xB7)\nG90G00X0Y0Z1.\n", "", "", "(\xE5\xB7\xA5\xE5\x85\xB7)\r\n" + tail},
+        {"cp932", "(\x8D\x48\x8B\xEF)\r\nG90G00X0Y0Z1.\r\n", "", "", "(\x8D\x48\x8B\xEF)\r\n" + tail},
+        {"utf8_with_its_mark", "\xEF\xBB\xBF(\xC3\xA9)\r\nG90G00X0Y0Z1.\r\n", "", "", "\xEF\xBB\xBF(\xC3\xA9)\r\n" + tail},
+        {"utf16_with_its_mark", std::string("\xFF\xFE(\0)\0\r\0\n\0", 10), "", "", std::string("\xFF\xFE(\0)\0\r\0\n\0", 10)},
+        {"output_encoding_asked", "(\x8D\x48\x8B\xEF)\r\nG90G00X0Y0Z1.\r\n", "--output-encoding=UTF-8", "",
+         "(\xE5\xB7\xA5\xE5\x85\xB7)\r\n" + tail},
+        {"code_page_from_the_setting", "(caf\xE9)\r\nG90G00X0Y0Z1.\r\n", "", withSetting, "(caf\xE9)\r\n" + tail},
+        {"option_over_the_setting", "(\x8D\x48\x8B\xEF)\r\nG90G00X0Y0Z1.\r\n", "--encoding=CP932", withSetting,
+         "(\x8D\x48\x8B\xEF)\r\n" + tail},
+    };
+    for (const Row& row : rows) {
+        Write("S.NC", row.source);
+        const std::string args = row.options + " -o " + Quoted(Path("R.NC")) + " " + Quoted(Path("S.NC"));
+        const Outcome o = row.program.empty() ? RunConvert(args) : RunConvert(args, row.program);
+        EXPECT_EQ(o.status, 0) << row.shows << "\n" << o.err;
+        EXPECT_EQ(TempFolder::Read(folder / "R.NC"), row.result) << row.shows;
+    }
+    // A setting that names no encoding is a usage error that says where it stands.
+    TempFolder::Write(folder / "config" / "Pelorin" / "Pelorin.conf", "[General]\nEncoding=NO-SUCH\n");
+    const Outcome o = RunConvert(Quoted(Path("S.NC")), withSetting);
+    EXPECT_EQ(o.status, 2);
+    EXPECT_NE(o.err.find("unknown encoding NO-SUCH in " + Path("config/Pelorin/Pelorin.conf") + " (Encoding)"),
+              std::string::npos)
+        << o.err;
+}
+
+// The messages' language: --lang, else the window's setting, else the locale the environment
+// names; the help follows it.
+TEST_F(CliFixture, LanguageFromOptionSettingOrLocale) {
+    Write("INC.NC", "G91G01X1.\r\n");
+    std::filesystem::create_directories(folder / "config" / "Pelorin");
+    TempFolder::Write(folder / "config" / "Pelorin" / "Pelorin.conf", "[General]\nLanguage=en\n");
+    const std::string setting = "XDG_CONFIG_HOME=" + Quoted(Path("config"));
+    const std::string japanese = ":1: G91の前に、絶対座標系の位置決めが必要です。\n";
+    const std::string english = ":1: An absolute position is needed before G91.\n";
+    const struct Row {
+        const char* shows;
+        std::string environment;
+        std::string options;
+        std::string message;
+        const char* help;
+    } rows[] = {
+        {"japanese_locale", "LC_ALL=ja_JP.UTF-8", "", japanese, "使い方: pelorin-convert"},
+        {"english_locale", "LC_ALL=en_US.UTF-8", "", english, "Usage: pelorin-convert"},
+        {"c_locale", "LC_ALL=C", "", english, "Usage: pelorin-convert"},
+        {"messages_category", "LC_ALL= LC_MESSAGES=ja_JP.UTF-8 LANG=en_US.UTF-8", "", japanese, "使い方"},
+        {"option_over_locale", "LC_ALL=ja_JP.UTF-8", "--lang=en", english, "Usage:"},
+        {"option_over_setting", setting, "--lang ja", japanese, "使い方"},
+        {"setting_over_locale", setting + " LC_ALL=ja_JP.UTF-8", "", english, "Usage:"},
+    };
+    for (const Row& row : rows) {
+        const Outcome o = RunConvert(row.options + " " + Quoted(Path("INC.NC")), Convert(row.environment));
+        EXPECT_EQ(o.status, 3) << row.shows;
+        EXPECT_EQ(o.err, Path("INC.NC") + row.message) << row.shows;
+        const Outcome help = RunConvert(row.options + " --help", Convert(row.environment));
+        EXPECT_EQ(help.out.rfind(row.help, 0), 0u) << row.shows;
+    }
 }

@@ -178,10 +178,11 @@ TEST_F(RunFixture, BytesThatAreNotCp932NameTheirLine) {
 }
 
 TEST_F(RunFixture, CharactersTheCodePageCannotHoldNameTheirLine) {
-    // U+00E9 has no CP932 code.
+    // U+00E9 has no CP932 code. A UTF-8 source is written in UTF-8 unless told otherwise.
+    run.SetOutputCodePage("CP932");
     EXPECT_EQ(Convert("\xEF\xBB\xBFG90G00X0Y0Z10.\r\nM30\r\n(caf\xC3\xA9)\r\n"), RunResult::FileError);
     ASSERT_EQ(view.Events.size(), 1u);
-    EXPECT_NE(view.Events[0].find("を作成できません。元のプログラムの 3 行目に CP932 で書けない文字があります。"), std::string::npos) << view.Events[0];
+    EXPECT_NE(view.Events[0].find("を作成できません。元のプログラムの 3 行目に CP932 で書けない文字があります。書ける文字コードを --output-encoding NAME で指定してください。"), std::string::npos) << view.Events[0];
     EXPECT_FALSE(TargetExists());
 }
 

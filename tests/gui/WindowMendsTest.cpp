@@ -215,11 +215,12 @@ TEST(WindowMendsTest, OpenChoosesAProgramAndKeepsItAmongTheRecentFiles) {
     EXPECT_EQ(PelorinSettings().value(QStringLiteral("RecentFiles")).toStringList().first(), Q(run.folder / "PART.NC"));
 }
 
-// A UTF-8 program with Japanese comments cannot be read as CP932; chosen in the File menu,
-// UTF-8 reads it, and the choice is the setting the command line reads too.
+// A program in another code page (here CP1252, whose euro sign CP932 cannot read) is read once
+// its encoding is chosen in the File menu; the choice is the setting the command line reads
+// too. (A UTF-8 program is read as UTF-8 whatever the setting.)
 TEST(WindowMendsTest, TheEncodingChosenInTheFileMenuReadsTheProgram) {
     FreshSettings fresh;
-    const std::string program = "(加工 外周)\r\nG90G00X0Y0Z100.\r\nG01X10.Y5.(荒加工)\r\n";
+    const std::string program = "(PRICE 10\x80)\r\nG90G00X0Y0Z100.\r\nG01X10.Y5.\r\n";
     WindowRun run(program);
     EXPECT_TRUE(Child<QAction>(run.window, "Encoding_CP932")->isChecked());
     {
@@ -231,15 +232,16 @@ TEST(WindowMendsTest, TheEncodingChosenInTheFileMenuReadsTheProgram) {
     EXPECT_NE(Text(run.window.StatusText()).find("CP932"), std::string::npos);
     EXPECT_FALSE(run.Exists("PART-G91.NC"));
 
-    Child<QAction>(run.window, "Encoding_UTF-8")->trigger();
-    EXPECT_EQ(PelorinSettings().value(QStringLiteral("Encoding")).toString(), QStringLiteral("UTF-8"));
+    Child<QAction>(run.window, "Encoding_CP1252")->trigger();
+    EXPECT_EQ(PelorinSettings().value(QStringLiteral("Encoding")).toString(), QStringLiteral("CP1252"));
     {
         ModalAnswers answers({"OK"});
         run.Start();
     }
-    EXPECT_EQ(run.Read("PART-G91.NC"), "(加工 外周)\r\nG90G00X0Y0Z100.\r\nG91\r\nG01X10.000Y5.000(荒加工)\r\nG90\r\n");
+    // Written back in the source's own code page.
+    EXPECT_EQ(run.Read("PART-G91.NC"), "(PRICE 10\x80)\r\nG90G00X0Y0Z100.\r\nG91\r\nG01X10.000Y5.000\r\nG90\r\n");
     TPelorin_Form1 another;
-    EXPECT_TRUE(Child<QAction>(another, "Encoding_UTF-8")->isChecked());
+    EXPECT_TRUE(Child<QAction>(another, "Encoding_CP1252")->isChecked());
 }
 
 // "pelorin FILE", as the desktop entry starts it, opens the window with FILE chosen.

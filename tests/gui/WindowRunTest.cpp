@@ -194,7 +194,8 @@ TEST(WindowRunTest, AFileErrorIsShownAndTheWindowReturnsToIdle) {
         const char* log;
     } rows[] = {
         {"unreadable_source", false, "ファイル ", ""},
-        {"unwritable_target", true, "ファイル \"", "G90G00X0Y0Z100.\nG91\nG01X10.000Y5.000\nG91G01X10.000\nG90"},
+        // A target that cannot be written is refused before any line is converted.
+        {"unwritable_target", true, "ファイル \"", ""},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.shows);

@@ -3,15 +3,22 @@
 #include "Messages.h"
 #include "Utf.h"
 
-// Every code has its text, so that no message reaches the operator empty.
-TEST(MessageCatalogueTest, EveryCodeHasAText) {
-    for (int code = static_cast<int>(MessageCode::AbortCaptionRunning);
-         code <= static_cast<int>(MessageCode::FileCannotEncode); ++code) {
-        Message message;
-        message.Code = static_cast<MessageCode>(code);
-        message.Reason = static_cast<MessageCode>(code);
-        EXPECT_FALSE(MessageText(message).empty()) << code;
+// Every code has its text in every language, so that no message reaches the operator empty,
+// and its one-line form for the command line holds no line break.
+TEST(MessageCatalogueTest, EveryCodeHasATextInEveryLanguage) {
+    for (const Language language : {Language::Japanese, Language::English}) {
+        SetMessageLanguage(language);
+        for (int code = static_cast<int>(MessageCode::AbortCaptionRunning);
+             code <= static_cast<int>(MessageCode::FolderProgramAmbiguous); ++code) {
+            Message message;
+            message.Code = static_cast<MessageCode>(code);
+            message.Reason = static_cast<MessageCode>(code);
+            message.File = u"P.NC";
+            EXPECT_FALSE(MessageText(message).empty()) << code;
+            EXPECT_EQ(MessageBody(message).find(u'\n'), std::u16string::npos) << code;
+        }
     }
+    SetMessageLanguage(Language::Japanese);
 }
 
 // A refused line's message is made of the line and its reason.

@@ -1,0 +1,189 @@
+#include "JsonReport.h"
+
+#include <charconv>
+#include <cstdio>
+
+#include "Utf.h"
+
+namespace {
+
+const char* ResultName(RunResult result, bool checkOnly) {
+    switch (result) {
+    case RunResult::Converted: return checkOnly ? "checked" : "converted";
+    case RunResult::Refused: return "refused";
+    case RunResult::FileError: return "file-error";
+    case RunResult::CommentSyntaxError: return "comment-syntax-error";
+    case RunResult::CheckFailed: return "check-failed";
+    case RunResult::OutOfMemory: return "out-of-memory";
+    case RunResult::Kept: return "kept";
+    case RunResult::Aborted: return "aborted";
+    case RunResult::Stopped: return "stopped";
+    case RunResult::Busy: return "busy";
+    }
+    return "file-error";
+}
+
+void AppendString(std::string& out, std::u16string_view text) {
+    out.push_back('"');
+    for (const char c : Utf16ToUtf8(text)) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (c == '"' || c == '\\') {
+            out.push_back('\\');
+            out.push_back(c);
+        } else if (byte < 0x20) {
+            char escaped[8];
+            std::snprintf(escaped, sizeof escaped, "\\u%04x", byte);
+            out += escaped;
+        } else {
+            out.push_back(c);
+        }
+    }
+    out.push_back('"');
+}
+
+void AppendNumber(std::string& out, double value) {
+    char digits[64];
+    const auto end = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::fixed, 3).ptr;
+    std::string_view text(digits, static_cast<std::size_t>(end - digits));
+    // 12.500 -> 12.5, 3.000 -> 3: the value, not the format.
+    while (text.ends_with('0')) text.remove_suffix(1);
+    if (text.ends_with('.')) text.remove_suffix(1);
+    if (text == "-0") text = "0";
+    out += text;
+}
+
+void AppendKey(std::string& out, const char* key) {
+    if (out.size() > 1) out.push_back(',');
+    out.push_back('"');
+    out += key;
+    out += "\":";
+}
+
+void AppendRange(std::string& out, bool seen, double low, double high) {
+    if (!seen) {
+        out += "null";
+        return;
+    }
+    out.push_back('[');
+    AppendNumber(out, low);
+    out.push_back(',');
+    AppendNumber(out, high);
+    out.push_back(']');
+}
+
+}  // namespace
+
+const char* CodeName(MessageCode code) {
+    switch (code) {
+    case MessageCode::IncrementalBeforeAbsolute: return "incremental-before-absolute";
+    case MessageCode::CheckPositionDiffers: return "check-position-differs";
+    case MessageCode::CheckCommentBroken: return "check-comment-broken";
+    case MessageCode::CheckCannotFollow: return "check-cannot-follow";
+    case MessageCode::CommentSyntaxError: return "comment-syntax-error";
+    case MessageCode::Transformation: return "transformation";
+    case MessageCode::ModalMacroCall: return "modal-macro-call";
+    case MessageCode::LocalJump: return "local-jump";
+    case MessageCode::Threading: return "threading";
+    case MessageCode::FeedMode: return "feed-mode";
+    case MessageCode::LatheProgram: return "lathe-program";
+    case MessageCode::CycleCancelWithAxes: return "cycle-cancel-with-axes";
+    case MessageCode::PointlessWordUnitUnknown: return "pointless-word-unit-unknown";
+    case MessageCode::OtherAxis: return "other-axis";
+    case MessageCode::UnreadableAxis: return "unreadable-axis";
+    case MessageCode::OpenCommentAtSwitchOver: return "open-comment-at-switch-over";
+    case MessageCode::ModeLineInsideComment: return "mode-line-inside-comment";
+    case MessageCode::PositionOutOfRange: return "position-out-of-range";
+    case MessageCode::LowerCaseLetter: return "lower-case-letter";
+    case MessageCode::NestedComment: return "nested-comment";
+    case MessageCode::DuplicateAxisWord: return "duplicate-axis-word";
+    case MessageCode::TwoCodesOfOneGroup: return "two-codes-of-one-group";
+    case MessageCode::BlankInsideWord: return "blank-inside-word";
+    case MessageCode::SkipHoldsConstruct: return "skip-holds-construct";
+    case MessageCode::ProbeOrSkip: return "probe-or-skip";
+    case MessageCode::UnknownCode: return "unknown-code";
+    case MessageCode::UnknownWord: return "unknown-word";
+    case MessageCode::FileCannotOpen: return "file-cannot-open";
+    case MessageCode::FileCannotCreate: return "file-cannot-create";
+    case MessageCode::FileHasNul: return "file-has-nul";
+    case MessageCode::FileUndecodable: return "file-undecodable";
+    case MessageCode::CodePageUnknown: return "code-page-unknown";
+    case MessageCode::FileCannotEncode: return "file-cannot-encode";
+    case MessageCode::FileNotRegular: return "file-not-regular";
+    case MessageCode::FileTooLarge: return "file-too-large";
+    case MessageCode::FileChangedWhileRead: return "file-changed-while-read";
+    case MessageCode::TargetIsSource: return "target-is-source";
+    case MessageCode::TargetReadOnly: return "target-read-only";
+    case MessageCode::TargetNotRegular: return "target-not-regular";
+    case MessageCode::OutOfMemory: return "out-of-memory";
+    case MessageCode::FolderProgramAmbiguous: return "folder-program-ambiguous";
+    case MessageCode::TargetKept: return "target-kept";
+    default: return "other";
+    }
+}
+
+std::string JsonLine(const ProgramReport& report) {
+    std::string out = "{";
+    AppendKey(out, "file");
+    AppendString(out, report.File);
+    AppendKey(out, "result");
+    out += '"';
+    out += ResultName(report.Result, report.CheckOnly);
+    out += '"';
+    const bool done = report.Result == RunResult::Converted;
+    if (report.Stopped.Code != MessageCode::None && !done) {
+        const Message& stopped = report.Stopped;
+        AppendKey(out, "reason");
+        out += '"';
+        out += CodeName(stopped.Code == MessageCode::LineRefused ? stopped.Reason : stopped.Code);
+        out += '"';
+        AppendKey(out, "line");
+        out += std::to_string(stopped.Line);
+    }
+    AppendKey(out, "target");
+    if (done && !report.CheckOnly) AppendString(out, report.Target);
+    else out += "null";
+
+    const ConversionRun* run = report.Run;
+    const bool read = run != nullptr && report.Result != RunResult::FileError && report.Result != RunResult::OutOfMemory;
+    AppendKey(out, "lines");
+    out += read ? std::to_string(run->LineCount()) : "null";
+    AppendKey(out, "switchOverLine");
+    out += done ? std::to_string(run->SwitchOverLine()) : "null";
+    AppendKey(out, "extents");
+    if (done) {
+        const qNcGeometry& m = run->Model();
+        out += "{\"x\":";
+        AppendRange(out, m.XSeen, m.MinX, m.MaxX);
+        out += ",\"y\":";
+        AppendRange(out, m.YSeen, m.MinY, m.MaxY);
+        out += ",\"z\":";
+        AppendRange(out, m.ZSeen, m.MinZ, m.MaxZ);
+        out += "}";
+        const MoveTotals moves = run->MovesAfterSwitchOver();
+        AppendKey(out, "lengths");
+        out += "{\"rapid\":";
+        AppendNumber(out, moves.RapidLength);
+        out += ",\"linear\":";
+        AppendNumber(out, moves.LinearLength);
+        out += ",\"arc\":";
+        AppendNumber(out, moves.ArcLength);
+        out += "}";
+        AppendKey(out, "machiningSeconds");
+        AppendNumber(out, moves.Seconds());
+        AppendKey(out, "decimals");
+        out += std::to_string(run->Decimals());
+    } else {
+        out += "null,\"lengths\":null,\"machiningSeconds\":null,\"decimals\":null";
+    }
+    auto appendEncoding = [&](const char* name, const char* mark, bool known, const TextEncoding& encoding) {
+        AppendKey(out, name);
+        if (known) AppendString(out, Utf8ToUtf16(encoding.Name));
+        else out += "null";
+        AppendKey(out, mark);
+        out += known ? (encoding.Mark ? "true" : "false") : "null";
+    };
+    appendEncoding("encoding", "byteOrderMark", read, run != nullptr ? run->SourceEncoding() : TextEncoding{});
+    appendEncoding("outputEncoding", "outputByteOrderMark", done, run != nullptr ? run->OutputEncoding() : TextEncoding{});
+    out += "}";
+    return out;
+}

@@ -1,0 +1,30 @@
+#pragma once
+// One JSON object on one line for each program, for scripts and CAM post-processing chains:
+//
+// {"file":"PART.NC","result":"converted","target":"PART-G91.NC","lines":120,"switchOverLine":3,
+//  "extents":{"x":[0,120.5],"y":[..],"z":[..]},"lengths":{"rapid":..,"linear":..,"arc":..},
+//  "machiningSeconds":..,"decimals":3,"encoding":"CP932","byteOrderMark":false,
+//  "outputEncoding":"CP932","outputByteOrderMark":false}
+//
+// A program that is not converted has "reason" (a code name such as "threading" or
+// "file-cannot-open") and "line" (0 where the reason concerns the whole file), and null for
+// what it did not reach. Lengths are in the program's units, times in seconds, both of the
+// moves after the switch-over line (the first move of a program starts from a position the
+// program does not give); rapid moves at the block model's rapid feed.
+
+#include <string>
+
+#include "ConversionRun.h"
+
+struct ProgramReport {
+    std::u16string File;
+    std::u16string Target;  // empty where nothing is written
+    RunResult Result = RunResult::Converted;
+    bool CheckOnly = false;
+    Message Stopped;        // what stopped the run, Code None when nothing did
+    const ConversionRun* Run = nullptr;
+};
+
+std::string JsonLine(const ProgramReport& report);
+// The name scripts read for a message code: "incremental-before-absolute", "threading".
+const char* CodeName(MessageCode code);

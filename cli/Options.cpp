@@ -1,0 +1,123 @@
+#include "Options.h"
+
+#include <algorithm>
+#include <charconv>
+#include <string_view>
+
+namespace {
+
+// Options that take a value, by their long and short names ('\0': none).
+struct ValueOption {
+    std::string_view Long;
+    char Short;
+};
+constexpr ValueOption ValueOptions[] = {
+    {"--output", 'o'}, {"--encoding", '\0'}, {"--output-encoding", '\0'},
+    {"--decimals", '\0'}, {"--jobs", 'j'}, {"--lang", '\0'},
+};
+
+// A whole number from low to high, or nothing.
+std::optional<int> CountIn(std::string_view text, int low, int high) {
+    int value = 0;
+    const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), value);
+    if (error != std::errc() || end != text.data() + text.size() || value < low || value > high) return std::nullopt;
+    return value;
+}
+
+std::string TakeValue(std::string_view name, const std::string& value, CliOptions& options) {
+    if (value.empty()) return "option " + std::string(name) + " needs a value, not an empty text";
+    if (name == "--output") {
+        options.Output = value;
+    } else if (name == "--encoding") {
+        options.Encoding = value;
+    } else if (name == "--output-encoding") {
+        options.OutputEncoding = value;
+    } else if (name == "--decimals") {
+        const auto count = CountIn(value, 1, 6);
+        if (!count) return "--decimals takes a count from 1 to 6";
+        options.Decimals = *count;
+    } else if (name == "--jobs") {
+        const auto count = CountIn(value, 1, MostJobs);
+        if (!count) return "--jobs takes a count from 1 to " + std::to_string(MostJobs);
+        options.Jobs = *count;
+    } else if (name == "--lang") {
+        if (value != "ja" && value != "en") return "--lang takes ja or en";
+        options.Lang = value == "ja" ? Language::Japanese : Language::English;
+    }
+    return {};
+}
+
+// A flag by its long name; false when there is none of that name.
+bool TakeFlag(std::string_view name, CliOptions& options) {
+    if (name == "--help") options.Do = CliOptions::Action::Help;
+    else if (name == "--version") options.Do = CliOptions::Action::Version;
+    else if (name == "--quiet") options.Quiet = true;
+    else if (name == "--check") options.Check = true;
+    else if (name == "--no-clobber") options.NoClobber = true;
+    else if (name == "--json") options.Json = true;
+    else return ApplyProfileOption(name, options.Profile);
+    return true;
+}
+
+std::string_view LongFlagOf(char letter) {
+    switch (letter) {
+    case 'h': return "--help";
+    case 'q': return "--quiet";
+    case 'n': return "--no-clobber";
+    default: return {};
+    }
+}
+
+}  // namespace
+
+std::string ParseOptions(const std::vector<std::string>& arguments, CliOptions& options) {
+    bool optionsEnded = false;
+    for (std::size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& arg = arguments[i];
+        auto next = [&](std::string_view name, std::string& value) -> std::string {
+            if (i + 1 >= arguments.size()) return "option " + std::string(name) + " needs a value";
+            value = arguments[++i];
+            return {};
+        };
+        if (optionsEnded || arg.size() < 2 || arg[0] != '-') {
+            options.Inputs.push_back(arg);
+        } else if (arg == "--") {
+            optionsEnded = true;
+        } else if (arg.starts_with("--")) {
+            const std::size_t equals = arg.find('=');
+            const std::string_view name = std::string_view(arg).substr(0, equals);
+            const bool takesValue = std::any_of(std::begin(ValueOptions), std::end(ValueOptions),
+                                                [&](const ValueOption& o) { return o.Long == name; });
+            if (takesValue) {
+                std::string value;
+                if (equals != std::string::npos) value = arg.substr(equals + 1);
+                else if (std::string error = next(name, value); !error.empty()) return error;
+                if (std::string error = TakeValue(name, value, options); !error.empty()) return error;
+            } else if (equals != std::string::npos && TakeFlag(name, options)) {
+                return "option " + std::string(name) + " takes no value";
+            } else if (!TakeFlag(name, options)) {
+                return "unknown option " + std::string(name);
+            }
+        } else {
+            // Short options, several to an argument; one that takes a value takes the rest of
+            // the argument, or the next argument.
+            for (std::size_t k = 1; k < arg.size(); ++k) {
+                const char letter = arg[k];
+                const auto valued = std::find_if(std::begin(ValueOptions), std::end(ValueOptions),
+                                                 [&](const ValueOption& o) { return o.Short == letter && letter != '\0'; });
+                if (valued != std::end(ValueOptions)) {
+                    std::string value = arg.substr(k + 1);
+                    if (value.empty()) {
+                        if (std::string error = next(std::string("-") + letter, value); !error.empty()) return error;
+                    }
+                    if (std::string error = TakeValue(valued->Long, value, options); !error.empty()) return error;
+                    break;
+                }
+                const std::string_view flag = LongFlagOf(letter);
+                if (flag.empty()) return std::string("unknown option -") + letter;
+                TakeFlag(flag, options);
+            }
+        }
+    }
+    return {};
+}

@@ -1,0 +1,35 @@
+#pragma once
+// pelorin-convert's command line, read as Unix tools read theirs: "--name=value" and
+// "--name value", "-oFILE" and "-o FILE", short flags together ("-qn"), "--" before inputs
+// that start with "-", and "-" alone as standard input.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "MachineProfile.h"
+#include "Messages.h"
+
+struct CliOptions {
+    enum class Action { Convert, Help, Version };
+    Action Do = Action::Convert;
+    // Inputs and the output as bytes, as the shell gave them.
+    std::vector<std::string> Inputs;
+    std::optional<std::string> Output;
+    std::optional<std::string> Encoding;
+    std::optional<std::string> OutputEncoding;
+    std::optional<Language> Lang;
+    int Decimals = 0;
+    int Jobs = 1;
+    bool Quiet = false;
+    bool Check = false;
+    bool NoClobber = false;
+    bool Json = false;
+    MachineProfile Profile;
+};
+
+// The most programs converted at once.
+inline constexpr int MostJobs = 64;
+
+// Reads the arguments into options. Returns an empty text, or what is wrong with them.
+std::string ParseOptions(const std::vector<std::string>& arguments, CliOptions& options);

@@ -1,0 +1,66 @@
+#pragma once
+// Replacing a file in one step, as careful editors save: the new content goes to a temporary
+// file in the folder of the file itself, which is renamed over it once it is complete and on
+// disk. A failure, or a signal (TemporaryFiles.h), leaves the folder as it was.
+//
+// The target is looked at before anything is written:
+// - a symbolic link is followed to the file it names, which is written in its own folder (the
+//   link stays a link);
+// - what is not a regular file (a folder, a FIFO, a device) is refused, as is the source
+//   itself under any name, and an existing file that may not be written (no write permission
+//   for anyone, or none for this user);
+// - an existing file keeps its permissions (and its owner and group where the system lets the
+//   program set them); a new one gets those the umask gives.
+// The path StandardStream ("-") is standard output: the content goes to a file that has no
+// name and is copied out at the commit, so that a failure writes nothing there either.
+
+#include <sys/types.h>
+
+#include <string>
+#include <string_view>
+
+#include "FileResult.h"
+
+struct SaveOptions {
+    // The source the content was made from: never written over.
+    FileIdentity Source;
+    // An existing target is kept: the save fails with TargetKept, also when the target
+    // appears while the content is written.
+    bool KeepExisting = false;
+    // For a text writer: every line is encoded as a save would, and nothing is written, not
+    // even looked at (a check that the program converts and its result can be encoded).
+    bool WriteNothing = false;
+};
+
+class AtomicSave {
+public:
+    AtomicSave() = default;
+    ~AtomicSave() { Discard(); }
+    AtomicSave(const AtomicSave&) = delete;
+    AtomicSave& operator=(const AtomicSave&) = delete;
+
+    // Checks the target and opens the temporary file.
+    FileResult Open(std::u16string_view path, const SaveOptions& options);
+    // Where the content is written, after a successful Open.
+    int Descriptor() const { return descriptor_; }
+    // Puts the written content in place of the target.
+    FileResult Commit();
+    // Removes the temporary file, if any.
+    void Discard();
+
+private:
+    FileResult Failed(MessageCode code, int error);
+    FileResult CopyToStandardOutput();
+
+    std::u16string name_;  // the path as given, for messages
+    std::string file_;     // the file itself, links followed
+    std::string temporary_;
+    int descriptor_ = -1;
+    int noted_ = -1;
+    bool toStandardOutput_ = false;
+    bool keepExisting_ = false;
+    bool existed_ = false;
+    mode_t mode_ = 0;
+    uid_t owner_ = 0;
+    gid_t group_ = 0;
+};

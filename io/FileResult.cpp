@@ -1,0 +1,30 @@
+#include "FileResult.h"
+
+#include <cstring>
+
+#include "Utf.h"
+
+FileResult FileFailure(MessageCode code, std::u16string_view path, std::size_t line) {
+    FileResult result;
+    result.Ok = false;
+    result.Problem.Code = code;
+    result.Problem.File = path;
+    result.Problem.Line = static_cast<std::int32_t>(line);
+    result.Line = line;
+    return result;
+}
+
+FileResult SystemFileFailure(MessageCode code, std::u16string_view path, int error) {
+    FileResult result = FileFailure(code, path);
+    result.Problem.Text = Utf8ToUtf16(std::strerror(error));
+    return result;
+}
+
+FileKind KindOf(mode_t mode) {
+    if (S_ISDIR(mode)) return FolderKind;
+    if (S_ISFIFO(mode)) return FifoKind;
+    if (S_ISCHR(mode)) return CharacterDeviceKind;
+    if (S_ISBLK(mode)) return BlockDeviceKind;
+    if (S_ISSOCK(mode)) return SocketKind;
+    return OtherKind;
+}

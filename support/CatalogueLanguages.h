@@ -1,0 +1,12 @@
+#pragma once
+// The catalogue's languages, each a function from a message to its lines. named: the front end
+// names the file and the line before the message, so the text leaves them out and is one line.
+// A code a language has no text for yet is given in Japanese, never as an empty message.
+
+#include <string>
+#include <vector>
+
+#include "Messages.h"
+
+std::vector<std::u16string> JapaneseLines(const Message& m, bool named);
+std::vector<std::u16string> EnglishLines(const Message& m, bool named);
