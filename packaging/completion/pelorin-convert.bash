@@ -7,7 +7,7 @@ _pelorin_convert() {
     # Code pages a shop meets most; any other name iconv knows works as well.
     local encodings='CP932 SHIFT_JIS EUC-JP UTF-8 CP1252 ISO-8859-1 ISO-8859-15 CP1250 CP1251 GB18030 BIG5 CP949'
     case $prev in
-        -o)
+        -o | --output)
             _filedir
             return
             ;;
@@ -19,7 +19,7 @@ _pelorin_convert() {
             COMPREPLY=($(compgen -W '1 2 3 4 5 6' -- "$cur"))
             return
             ;;
-        -j)
+        -j | --jobs)
             COMPREPLY=($(compgen -W "$(seq 1 "$(nproc 2>/dev/null || echo 4)")" -- "$cur"))
             return
             ;;
@@ -34,8 +34,8 @@ _pelorin_convert() {
     $split && return
 
     if [[ $cur == -* ]]; then
-        COMPREPLY=($(compgen -W '-o --check --no-clobber --encoding= --output-encoding=
-            --decimals= -j --json --lang= -q --quiet -h --help --version
+        COMPREPLY=($(compgen -W '-o --output= --check -n --no-clobber --encoding= --output-encoding=
+            --decimals= -j --jobs= --json --lang= -q --quiet -h --help --version
             --tool-change-keeps-mode --no-absolute-start --t-calls-macro --rotary-linear
             --least-increment-input --incremental-start --cycle-r-from-current-z' -- "$cur"))
         [[ ${COMPREPLY-} == *= ]] && compopt -o nospace 2>/dev/null
