@@ -177,7 +177,7 @@ RunResult ConversionRun::Convert(std::u16string_view sourcePath, std::u16string_
     checkWritesPlainLines_ = !keepLog_ && !view_.ShowsLog();
     check_ = std::make_unique<BackgroundCheck>(check, [this](std::u16string_view entry) { output_->Add(entry); });
 
-    const auto total = static_cast<std::int32_t>(source_.Count());
+    const std::int32_t total = lineCount_;
     view_.ShowLineCount(total);
 
     for (std::int32_t i = 0; i < total; ++i) {
@@ -245,10 +245,7 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
     LineState state;
     state.Number = currentLine_;
     state.Position = {model_.GetX(0), model_.GetY(0), model_.GetZ(0)};
-    if (model_.Cycles.LastBlockDrilled()) {
-        state.Hole = &model_.Cycles.LastHole();
-        state.Plane = TruncateToInt(model_.PlaneGroup.Get(h));
-    }
+    if (model_.Cycles.LastBlockDrilled()) state.Hole = &model_.Cycles.LastHole();
     state.Ahead = &ahead_;
     const LineDecision decision = rules_.Decide(block, state);
     if (decision.Refusal == MessageCode::IncrementalBeforeAbsolute) {

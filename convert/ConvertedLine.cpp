@@ -71,7 +71,7 @@ bool ConvertedLine::WriteCycleWords(const ParsedBlock& block, const LineDecision
     const bool wanted[2] = {decision.CycleZ, decision.CycleR};
     const std::int64_t units[2] = {cycle.Z, cycle.R};
     bool named[2];
-    for (std::size_t k = 0; k < 2; ++k) named[k] = HasNumberAt(block.Code(), block.Letters().Find(letters[k]));
+    for (std::size_t k = 0; k < 2; ++k) named[k] = block.HasNumber(letters[k]);
     const bool blanks = block.Code().find(u' ') != std::u16string_view::npos;
     for (std::size_t k = 0; k < 2; ++k) {
         if (!wanted[k] || !named[k]) continue;

@@ -6,12 +6,6 @@ namespace {
 
 const CommentDelimiters Parentheses{u"(", u")", u"", u""};
 
-bool Names(const ParsedBlock& block, char16_t letter) { return HasNumberAt(block.Code(), block.Letters().Find(letter)); }
-
-double WordValue(const ParsedBlock& block, char16_t letter) {
-    return NumberTextValue(NumberTextAt(block.Code(), block.Letters().Find(letter)));
-}
-
 // The letters a block of a series may hold besides its codes.
 bool OnlySeriesLetters(const ParsedBlock& block) {
     static constexpr std::u16string_view Allowed = u"GMNOXYZRQPFSLK";
@@ -27,10 +21,17 @@ std::int32_t HoleRepeats(const ParsedBlock& block) {
     const bool l = block.Letters().Has(u'L'), k = block.Letters().Has(u'K');
     if (!l && !k) return 1;
     const char16_t letter = l ? u'L' : u'K';
-    if ((l && k) || !Names(block, letter) || block.State() == CommentOpen) return 0;
-    const double count = WordValue(block, letter);
+    if ((l && k) || !block.HasNumber(letter) || block.State() == CommentOpen) return 0;
+    const double count = block.Number(letter);
     if (count < 1.0 || count > MostRepeats || count != std::floor(count)) return 0;
     return static_cast<std::int32_t>(count);
+}
+
+double CycleCodeOf(const ParsedBlock& block) {
+    double cycleCode = 0.0;
+    for (const BlockCode& code : block.Codes())
+        if (code.Row && code.Row->Kind == CodeKind::Cycle) cycleCode = code.Value;
+    return cycleCode;
 }
 
 bool EndsSeries(const ParsedBlock& block) {
@@ -68,17 +69,15 @@ SeriesForm SeriesBlockProblem(const ParsedBlock& block, double cycleCode) {
     if (!OnlySeriesLetters(block)) return SeriesForm::OtherWords;
     // An R alone sets the R plane of the next hole: in G91 the next hole's Z would be
     // measured from it.
-    if (!block.Dwell() && Names(block, u'R') && !Names(block, u'X') && !Names(block, u'Y') && !Names(block, u'Z'))
+    if (!block.Dwell() && block.HasNumber(u'R') && !block.HasNumber(u'X') && !block.HasNumber(u'Y') && !block.HasNumber(u'Z'))
         return SeriesForm::OtherWords;
     return SeriesForm::Incremental;
 }
 
 SeriesForm ReadSeries(const ParsedBlock& first, const SeriesStart& start, const MachineProfile& profile,
                       LinesAhead& ahead) {
-    double cycleCode = 0.0;
-    for (const BlockCode& code : first.Codes())
-        if (code.Row && code.Row->Kind == CodeKind::Cycle) cycleCode = code.Value;
-    if (!Names(first, u'R') || !Names(first, u'Z')) return SeriesForm::WithoutRAndZ;
+    const double cycleCode = CycleCodeOf(first);
+    if (!first.HasNumber(u'R') || !first.HasNumber(u'Z')) return SeriesForm::WithoutRAndZ;
     if (start.Plane != 17) return SeriesForm::OtherWords;
 
     std::int32_t retract = start.Retract;
@@ -95,8 +94,8 @@ SeriesForm ReadSeries(const ParsedBlock& first, const SeriesStart& start, const 
         if (problem != SeriesForm::Incremental) return problem;
         for (const BlockCode& code : current->Codes())
             if (code.Row && code.Row->Kind == CodeKind::ReturnLevel) retract = static_cast<std::int32_t>(code.Value);
-        if (Names(*current, u'R') && WordValue(*current, u'R') > start.InitialLevel) return SeriesForm::InitialBelowR;
-        if (!current->Dwell() && (Names(*current, u'X') || Names(*current, u'Y') || Names(*current, u'Z'))) {
+        if (current->HasNumber(u'R') && current->Number(u'R') > start.InitialLevel) return SeriesForm::InitialBelowR;
+        if (!current->Dwell() && (current->HasNumber(u'X') || current->HasNumber(u'Y') || current->HasNumber(u'Z'))) {
             // A hole after one that left the tool at the R plane (G99, or a return level
             // never stated).
             waitsAtR = waitsAtR || (holes > 0 && lastRetract != 98);

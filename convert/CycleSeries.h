@@ -37,6 +37,8 @@ SeriesForm SeriesBlockProblem(const ParsedBlock& block, double cycleCode);
 // that cannot be written: not a whole number from 1, both letters, a line that ends inside a
 // comment (the line after it would be part of the comment).
 std::int32_t HoleRepeats(const ParsedBlock& block);
+// The cycle code the block selects (73, 81...; the later of two), 0 for none.
+double CycleCodeOf(const ParsedBlock& block);
 // Whether the block ends the series before it: G80, a motion code, the end of the program.
 bool EndsSeries(const ParsedBlock& block);
 

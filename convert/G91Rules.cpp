@@ -215,7 +215,7 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
     const bool namesAxis = AnyOf(named);
     if (switchedOver_ && !block.Dwell()) {
         for (std::size_t a = 0; a < AxisCount; ++a) {
-            if (named[a] && !HasNumberAt(block.Code(), letters.Find(AxisLetters[a]))) {
+            if (named[a] && !block.HasNumber(AxisLetters[a])) {
                 d.Refusal = MessageCode::UnreadableAxis;
                 return d;
             }
@@ -376,17 +376,16 @@ MessageCode G91Rules::DecideCycle(const ParsedBlock& block, const LineState& sta
         seriesIncremental_ = false;  // G80, a motion code or the program end ends the series
         return MessageCode::None;
     }
-    const bool namesR = HasNumberAt(block.Code(), block.Letters().Find(u'R'));
-    const bool namesZ = HasNumberAt(block.Code(), block.Letters().Find(u'Z'));
+    const bool namesR = block.HasNumber(u'R');
+    const bool namesZ = block.HasNumber(u'Z');
     if (!cycleBefore) {
         // A series begins: read ahead whether all of it can be written in G91.
         seriesIncremental_ = seriesHole_ = seriesRGiven_ = seriesZGiven_ = false;
         seriesInitialKnown_ = known_[Z];
-        for (const BlockCode& code : block.Codes())
-            if (code.Row && code.Row->Kind == CodeKind::Cycle) cycleCode_ = code.Value;
+        cycleCode_ = CycleCodeOf(block);
         if (switchedOver_ && source_ == DistanceMode::Absolute && known_[0] && known_[1] && known_[Z] && state.Hole &&
             state.Ahead) {
-            const SeriesStart start{state.Hole->Initial, retract_, state.Plane};
+            const SeriesStart start{state.Hole->Initial, retract_, state.Hole->Plane};
             seriesIncremental_ = ReadSeries(block, start, profile_, *state.Ahead) == SeriesForm::Incremental;
         }
     } else if (seriesIncremental_ && SeriesBlockProblem(block, cycleCode_) != SeriesForm::Incremental) {
@@ -439,7 +438,7 @@ void G91Rules::Follow(const Effects& fx, const AxisFlags& named, const LineState
                     seriesZGiven_ && hole.Initial >= hole.R;
         if (source_ != DistanceMode::Absolute) known_[0] = known_[1] = false;
         // Outside G17 the drill runs along X or Y: none of the rules above holds.
-        if (state.Plane != 17) known_[0] = known_[1] = known_[Z] = false;
+        if (hole.Plane != 17) known_[0] = known_[1] = known_[Z] = false;
     } else if (fx.Cycle && named[Z]) {
         known_[Z] = false;
     }

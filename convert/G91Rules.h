@@ -31,7 +31,6 @@ using AxisFlags = std::array<bool, AxisCount>;
 struct LineState {
     std::int32_t Number = 0;           // 1-based line of the source
     std::array<double, 3> Position{};  // the absolute X, Y, Z after the line, as the block model has it
-    std::int32_t Plane = 17;           // the plane in force after a line that drills
     const CycleHole* Hole = nullptr;   // the hole the line drills, as the block model has it
     LinesAhead* Ahead = nullptr;       // the lines after it, for a cycle series that begins
 };

@@ -137,7 +137,7 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
     bool drills = false;
     if (Cycles.Follows(block_)) {
         const std::int32_t retract = TruncateToInt(ReturnLevelGroup.Get(ReturnLevelGroup.Count() - 1));
-        drills = Cycles.AddBlock(block_, distance, retract, GetX(n - 1), GetY(n - 1), GetZ(n - 1), hole);
+        drills = Cycles.AddBlock(block_, distance, retract, plane, GetX(n - 1), GetY(n - 1), GetZ(n - 1), hole);
     }
     double x, y, z;
     if (drills) {

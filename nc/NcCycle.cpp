@@ -4,20 +4,8 @@
 
 #include "Truncate.h"
 
-namespace {
-
-// The number of a word the block gives, or fallback.
-double WordValue(const ParsedBlock& block, char16_t letter, double fallback) {
-    const std::size_t at = block.Letters().Find(letter);
-    return HasNumberAt(block.Code(), at) ? NumberTextValue(NumberTextAt(block.Code(), at)) : fallback;
-}
-
-bool Names(const ParsedBlock& block, char16_t letter) { return HasNumberAt(block.Code(), block.Letters().Find(letter)); }
-
-}  // namespace
-
-bool qNcCycle::AddBlock(const ParsedBlock& block, std::int32_t distance, std::int32_t retract, double x, double y,
-                        double z, CycleHole& hole) {
+bool qNcCycle::AddBlock(const ParsedBlock& block, std::int32_t distance, std::int32_t retract, std::int32_t plane,
+                        double x, double y, double z, CycleHole& hole) {
     const bool wasActive = active_;
     drilled_ = false;
     for (const BlockCode& code : block.Codes()) {
@@ -33,12 +21,12 @@ bool qNcCycle::AddBlock(const ParsedBlock& block, std::int32_t distance, std::in
     // The initial level is where the tool stood when the cycle was selected; another cycle
     // code while one is in force keeps it.
     if (!wasActive) initial_ = z;
-    if (Names(block, u'R')) {
-        rWord_ = WordValue(block, u'R', 0.0);
+    if (block.HasNumber(u'R')) {
+        rWord_ = block.Number(u'R', 0.0);
         haveR_ = true;
     }
-    if (Names(block, u'Z')) {
-        zWord_ = WordValue(block, u'Z', 0.0);
+    if (block.HasNumber(u'Z')) {
+        zWord_ = block.Number(u'Z', 0.0);
         haveZ_ = true;
     }
     // Only a block that names an axis drills; a dwell's X is a time, and the blocks of the
@@ -46,24 +34,25 @@ bool qNcCycle::AddBlock(const ParsedBlock& block, std::int32_t distance, std::in
     if (block.Sorted()[static_cast<std::size_t>(ModalGroup::NonModal)].size() != 0 || block.Has(CodeKind::ToolChange) ||
         block.Has(CodeKind::Call))
         return false;
-    if (!Names(block, u'X') && !Names(block, u'Y') && !Names(block, u'Z')) return false;
+    if (!block.HasNumber(u'X') && !block.HasNumber(u'Y') && !block.HasNumber(u'Z')) return false;
 
     const bool incremental = distance == 91;
     hole.Code = code_;
+    hole.Plane = plane;
     hole.Initial = initial_;
     // Without an R the tool feeds from where it stands; without a Z it feeds nowhere.
     hole.R = haveR_ ? (incremental ? initial_ + rWord_ : rWord_) : z;
     hole.Bottom = haveZ_ ? (incremental ? hole.R + zWord_ : zWord_) : hole.R;
-    const double repeats = Names(block, u'K') ? WordValue(block, u'K', 1.0) : WordValue(block, u'L', 1.0);
+    const double repeats = block.HasNumber(u'K') ? block.Number(u'K', 1.0) : block.Number(u'L', 1.0);
     hole.Repeats = std::max(0, TruncateToInt(repeats));
-    hole.StepX = incremental ? WordValue(block, u'X', 0.0) : 0.0;
-    hole.StepY = incremental ? WordValue(block, u'Y', 0.0) : 0.0;
+    hole.StepX = incremental ? block.Number(u'X', 0.0) : 0.0;
+    hole.StepY = incremental ? block.Number(u'Y', 0.0) : 0.0;
     if (incremental) {
         hole.X = x + hole.StepX * hole.Repeats;
         hole.Y = y + hole.StepY * hole.Repeats;
     } else {
-        hole.X = WordValue(block, u'X', x);
-        hole.Y = WordValue(block, u'Y', y);
+        hole.X = block.Number(u'X', x);
+        hole.Y = block.Number(u'Y', y);
     }
     // G98 returns to the initial level, or to the R plane where that is higher (LinuxCNC).
     hole.End = retract == 99 ? hole.R : std::max(initial_, hole.R);

@@ -21,6 +21,7 @@ struct CycleHole {
     double Bottom = 0.0;      // the bottom of the hole
     double End = 0.0;         // where the tool waits after the hole
     std::int32_t Code = 0;    // 73, 81, ...
+    std::int32_t Plane = 17;  // the plane in force: outside G17 the drill runs along X or Y
     std::int32_t Repeats = 1; // holes the block drills (0: K0, the data stored, no hole)
 };
 
@@ -34,10 +35,10 @@ public:
         return false;
     }
     // Follows the cycle state through a block; true when the block drills, with the hole.
-    // distance and retract are the block's modal codes (90/91, 98/99); x, y, z where the tool
+    // distance, retract and plane are the block's modal codes (90/91, 98/99, 17/18/19); x, y, z where the tool
     // stands before the block.
-    bool AddBlock(const ParsedBlock& block, std::int32_t distance, std::int32_t retract, double x, double y,
-                  double z, CycleHole& hole);
+    bool AddBlock(const ParsedBlock& block, std::int32_t distance, std::int32_t retract, std::int32_t plane, double x,
+                  double y, double z, CycleHole& hole);
     // Whether a cycle is in force after the last block.
     bool CycleActive() const { return active_; }
     // The last hole block read (its values until the next hole), and whether the last block

@@ -56,6 +56,13 @@ public:
     // The code is the whole line, as given: nothing of it is comment.
     bool AllCode() const { return code_.data() == text_.data() && code_.size() == text_.size(); }
     const LetterIndex& Letters() const { return letters_; }
+    // Whether the letter's first word has a number a control reads, and that number (fallback
+    // where it has none).
+    bool HasNumber(char16_t letter) const { return HasNumberAt(code_, letters_.Find(letter)); }
+    double Number(char16_t letter, double fallback = 0.0) const {
+        const std::size_t at = letters_.Find(letter);
+        return HasNumberAt(code_, at) ? NumberTextValue(NumberTextAt(code_, at)) : fallback;
+    }
 
     // The G words in order, then the M words in order.
     const std::vector<BlockCode>& Codes() const { return codes_; }
