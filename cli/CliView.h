@@ -19,7 +19,6 @@ public:
         bool Completion = true;  // the completion line at all (not with --json)
     };
     explicit CliView(const Settings& settings) : settings_(settings) {}
-    CliView(bool quiet, bool progress) : CliView(Settings{quiet, progress}) {}
 
     // Names the file the next messages concern, and where its completion line goes.
     void BeginFile(std::u16string path, std::FILE* completionTo = stdout);

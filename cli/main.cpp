@@ -164,7 +164,7 @@ int main(int argc, char** argv) {
         for (std::size_t i; (i = nextJob++) < jobs.size();) {
             const Job& job = jobs[i];
             // The completion line goes where the result does not.
-            cli.BeginFile(job.Source == StandardStream ? StandardInputName : job.Source,
+            cli.BeginFile(std::u16string(SourceName(job.Source)),
                           job.Target == StandardStream ? stderr : stdout);
             RunResult result = RunResult::FileError;
             if (job.Problem.Code != MessageCode::None)

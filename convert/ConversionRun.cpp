@@ -31,14 +31,6 @@ Message MessageOf(MessageCode code) {
     return message;
 }
 
-// How messages name the source and the target.
-std::u16string_view SourceName(std::u16string_view path) {
-    return path == StandardStream ? std::u16string_view(StandardInputName) : path;
-}
-std::u16string_view TargetName(std::u16string_view path) {
-    return path == StandardStream ? std::u16string_view(StandardOutputName) : path;
-}
-
 }  // namespace
 
 ConversionRun::ConversionRun(RunView& view) : view_(view), codePage_(DefaultCodePage) {

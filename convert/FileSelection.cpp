@@ -1,6 +1,7 @@
 #include "FileSelection.h"
 
 #include <dirent.h>
+#include <strings.h>
 
 #include <algorithm>
 #include <memory>
@@ -35,13 +36,6 @@ std::u16string Join(std::u16string_view folder, std::u16string_view name) {
     return path;
 }
 
-bool SameLettersAnyCase(std::string_view a, std::string_view b) {
-    return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-        auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; };
-        return lower(x) == lower(y);
-    });
-}
-
 // The folder's program: NcFile.NC itself when it is there, else the one name that differs from
 // it in case only. Several such names are a problem to report, not a choice to make.
 std::u16string FolderProgram(std::u16string_view folder, Message& problem) {
@@ -51,7 +45,7 @@ std::u16string FolderProgram(std::u16string_view folder, Message& problem) {
         while (const dirent* entry = ::readdir(listing.get())) {
             const std::string_view name = entry->d_name;
             if (name == FolderProgramName) return PathFromBytes(name);
-            if (SameLettersAnyCase(name, FolderProgramName)) matches.emplace_back(name);
+            if (::strcasecmp(entry->d_name, FolderProgramName) == 0) matches.emplace_back(name);
         }
     }
     if (matches.size() == 1) return PathFromBytes(matches.front());

@@ -114,8 +114,13 @@ FileResult AtomicSave::Open(std::u16string_view path, const SaveOptions& options
         owner_ = info.st_uid;
         group_ = info.st_gid;
     } else {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
+        // The umask is the process's: read once, as setting it to read it back would race a
+        // save on another thread (several programs converted at once).
+        static const mode_t mask = [] {
+            const mode_t current = ::umask(0);
+            ::umask(current);
+            return current;
+        }();
         mode_ = 0666 & ~mask;
     }
 

@@ -32,6 +32,12 @@ struct FileIdentity {
 inline constexpr char16_t StandardStream[] = u"-";
 inline constexpr char16_t StandardInputName[] = u"<stdin>";
 inline constexpr char16_t StandardOutputName[] = u"<stdout>";
+inline std::u16string_view SourceName(std::u16string_view path) {
+    return path == StandardStream ? std::u16string_view(StandardInputName) : path;
+}
+inline std::u16string_view TargetName(std::u16string_view path) {
+    return path == StandardStream ? std::u16string_view(StandardOutputName) : path;
+}
 
 FileResult FileFailure(MessageCode code, std::u16string_view path, std::size_t line = 0);
 // A failure that quotes the system's own text for errno error.

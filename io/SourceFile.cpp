@@ -41,7 +41,7 @@ FileResult ReadSourceBytes(std::u16string_view path, std::string& bytes, FileIde
     identity = {};
     bytes.clear();
     const bool standardInput = path == StandardStream;
-    const std::u16string_view name = standardInput ? std::u16string_view(StandardInputName) : path;
+    const std::u16string_view name = SourceName(path);
     // Not blocking: a FIFO without a writer opens at once, and is then refused as a FIFO.
     const Descriptor in{standardInput ? STDIN_FILENO
                                       : ::open(PathToBytes(path).c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK),

@@ -308,7 +308,7 @@ FileResult LoadTextLines(std::u16string_view path, const std::string& codePage, 
     std::string bytes;
     TextFileInfo found;
     if (FileResult read = ReadSourceBytes(path, bytes, found.Identity); !read.Ok) return read;
-    if (path == StandardStream) path = StandardInputName;
+    path = SourceName(path);
     FileResult loaded = DecodeLines(path, bytes, codePage, lines, found.Encoding);
     if (info != nullptr) *info = found;
     return loaded;
@@ -318,7 +318,7 @@ TextFileWriter::TextFileWriter(std::u16string_view path, const std::string& code
     : TextFileWriter(path, TextEncoding{codePage, false}, SaveOptions{}) {}
 
 TextFileWriter::TextFileWriter(std::u16string_view path, const TextEncoding& encoding, const SaveOptions& options)
-    : path_(path == StandardStream ? std::u16string_view(StandardOutputName) : path) {
+    : path_(TargetName(path)) {
     writes_ = !options.WriteNothing;
     Start(encoding);
     if (failure_.Ok && writes_) failure_ = file_.Open(path, options);

@@ -14,27 +14,15 @@
 
 namespace {
 
-// The classic Windows path limits: a path is read up to MAX_PATH characters and no part
-// of it is longer than a file-name component may be.
-constexpr std::size_t kMaxPathLength = 260;
-constexpr std::size_t kMaxPartLength = 255;
-
 // Past the 18th significant digit of the smallest double (the 341st decimal) every
 // decimal is zero; the cap keeps a wild count from asking for gigabytes of zeros.
 constexpr int kMaxDecimals = 400;
-
-constexpr std::u16string_view kPathSeparators = u"\\/";
-constexpr std::u16string_view kNameSeparators = u"\\/:";
-
-bool IsAsciiLetter(char16_t c) { return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z'); }
 
 bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 bool IsSpace(char16_t c) { return c == u' ' || c == u'\u3000' || c == u'\t'; }
 
 bool CanStartNumber(char16_t c) { return c == u'+' || c == u'-' || c == u'.' || IsAsciiDigit(c); }
-
-std::u16string Clipped(std::u16string_view part) { return std::u16string(part.substr(0, kMaxPartLength)); }
 
 // Length of the longest prefix of text that is a decimal number: sign, digits with at most
 // one point, and an exponent only when digits follow its "e". 0 when no digit comes.
@@ -145,47 +133,6 @@ bool IsDirectory(std::u16string_view path) {
     if (path.empty() || path.find(u'\0') != std::u16string_view::npos) return false;
     struct stat info {};
     return ::stat(PathToBytes(path).c_str(), &info) == 0 && S_ISDIR(info.st_mode);
-}
-
-std::u16string SplitPath(std::u16string_view path, std::u16string& drive, std::u16string& directory,
-                         std::u16string& name, std::u16string& extension) {
-    // Copied first: the caller may pass one of the out strings as the path.
-    std::u16string whole(path);
-    std::u16string_view rest = std::u16string_view(whole).substr(0, kMaxPathLength);
-
-    drive.clear();
-    if (rest.size() >= 2 && rest[1] == u':' && IsAsciiLetter(rest[0])) {
-        drive = rest.substr(0, 2);
-        rest.remove_prefix(2);
-    }
-    const std::size_t separator = rest.find_last_of(kPathSeparators);
-    const std::size_t nameStart = separator == std::u16string_view::npos ? 0 : separator + 1;
-    directory = Clipped(rest.substr(0, nameStart));
-    rest.remove_prefix(nameStart);
-
-    const std::size_t point = rest.rfind(u'.');
-    name = Clipped(rest.substr(0, point));
-    extension = point == std::u16string_view::npos ? std::u16string() : Clipped(rest.substr(point));
-    return whole;
-}
-
-std::u16string GetFileTitle(std::u16string_view path) {
-    std::u16string drive, directory, name, extension;
-    SplitPath(path, drive, directory, name, extension);
-    return name;
-}
-
-std::u16string GetFileName(std::u16string_view path) {
-    const std::size_t separator = path.find_last_of(kNameSeparators);
-    return std::u16string(separator == std::u16string_view::npos ? path : path.substr(separator + 1));
-}
-
-std::u16string GetFileExt(std::u16string_view path) {
-    const std::size_t point = path.rfind(u'.');
-    const std::size_t separator = path.find_last_of(kNameSeparators);
-    const bool inFinalComponent =
-        point != std::u16string_view::npos && (separator == std::u16string_view::npos || point > separator);
-    return inFinalComponent ? std::u16string(path.substr(point)) : std::u16string();
 }
 
 // --- Texts ------------------------------------------------------------------------

@@ -11,15 +11,8 @@
 #include "PlaneMath.h"
 
 // --- File names -------------------------------------------------------------------
-// Windows paths ('C:\data\part.nc') and POSIX paths ('/data/part.nc') are both taken apart.
 
 bool IsDirectory(std::u16string_view path);
-// Returns the path itself; the four parts go to the out arguments.
-std::u16string SplitPath(std::u16string_view path, std::u16string& drive, std::u16string& directory,
-                         std::u16string& name, std::u16string& extension);
-std::u16string GetFileTitle(std::u16string_view path);
-std::u16string GetFileName(std::u16string_view path);
-std::u16string GetFileExt(std::u16string_view path);
 
 // --- Texts ------------------------------------------------------------------------
 

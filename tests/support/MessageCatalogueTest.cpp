@@ -1,21 +1,36 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "Messages.h"
 #include "Utf.h"
 
 // Every code has its text in every language, so that no message reaches the operator empty,
-// and its one-line form for the command line holds no line break.
+// and its one-line form for the command line holds no line break. The English text is its
+// own: the catalogue falls back to the Japanese one where it has none.
 TEST(MessageCatalogueTest, EveryCodeHasATextInEveryLanguage) {
+    auto messageOf = [](int code) {
+        Message message;
+        message.Code = static_cast<MessageCode>(code);
+        message.Reason = static_cast<MessageCode>(code);
+        message.File = u"P.NC";
+        return message;
+    };
+    constexpr int first = static_cast<int>(MessageCode::AbortCaptionRunning);
+    constexpr int last = static_cast<int>(MessageCode::FolderProgramAmbiguous);
+    std::vector<std::u16string> japanese;
+    SetMessageLanguage(Language::Japanese);
+    for (int code = first; code <= last; ++code) japanese.push_back(MessageText(messageOf(code)));
     for (const Language language : {Language::Japanese, Language::English}) {
         SetMessageLanguage(language);
-        for (int code = static_cast<int>(MessageCode::AbortCaptionRunning);
-             code <= static_cast<int>(MessageCode::FolderProgramAmbiguous); ++code) {
-            Message message;
-            message.Code = static_cast<MessageCode>(code);
-            message.Reason = static_cast<MessageCode>(code);
-            message.File = u"P.NC";
+        for (int code = first; code <= last; ++code) {
+            const Message message = messageOf(code);
             EXPECT_FALSE(MessageText(message).empty()) << code;
             EXPECT_EQ(MessageBody(message).find(u'\n'), std::u16string::npos) << code;
+            if (language == Language::English) {
+                EXPECT_NE(MessageText(message), japanese[static_cast<std::size_t>(code - first)]) << code;
+            }
         }
     }
     SetMessageLanguage(Language::Japanese);

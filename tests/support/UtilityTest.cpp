@@ -16,66 +16,6 @@ namespace {
 
 // --- File names -------------------------------------------------------------------
 
-TEST(FileNameTest, TitleNameAndExtensionOfTheFinalComponent) {
-    struct Row {
-        const char* shows;
-        std::u16string_view path;
-        std::u16string_view title;
-        std::u16string_view name;
-        std::u16string_view extension;
-    };
-    const Row rows[] = {
-        {"windows path", u"C:\\nc\\part.nc", u"part", u"part.nc", u".nc"},
-        {"bare name without extension", u"part", u"part", u"part", u""},
-        {"bare name with extension", u"part.nc", u"part", u"part.nc", u".nc"},
-        {"only the last point starts the extension", u"C:\\data\\part.a.nc", u"part.a", u"part.a.nc", u".nc"},
-        {"a point in a directory is no extension", u"C:\\data.d\\part", u"part", u"part", u""},
-        {"drive colon ends the directory", u"C:part.nc", u"part", u"part.nc", u".nc"},
-        {"posix path", u"/home/cnc/data.d/part.nc", u"part", u"part.nc", u".nc"},
-        {"trailing separator leaves no name", u"C:\\nc\\", u"", u"", u""},
-        {"empty path", u"", u"", u"", u""},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.shows);
-        EXPECT_EQ(GetFileTitle(row.path), row.title);
-        EXPECT_EQ(GetFileName(row.path), row.name);
-        EXPECT_EQ(GetFileExt(row.path), row.extension);
-    }
-}
-
-TEST(FileNameTest, SplitPathGivesFourPartsAndReturnsThePath) {
-    struct Row {
-        const char* shows;
-        std::u16string path;
-        std::u16string drive;
-        std::u16string directory;
-        std::u16string name;
-        std::u16string extension;
-    };
-    const Row rows[] = {
-        {"full windows path", u"C:\\data\\nc\\part.nc", u"C:", u"\\data\\nc\\", u"part", u".nc"},
-        {"relative path without drive", u"nc\\part.nc", u"", u"nc\\", u"part", u".nc"},
-        {"posix path", u"/home/cnc/part.nc", u"", u"/home/cnc/", u"part", u".nc"},
-        {"mixed separators", u"d:/jobs\\a/part", u"d:", u"/jobs\\a/", u"part", u""},
-        {"drive only", u"C:", u"C:", u"", u"", u""},
-        {"colon after a non-letter is no drive", u"1:part", u"", u"", u"1:part", u""},
-        {"leading point is all extension", u"\\nc\\.profile", u"", u"\\nc\\", u"", u".profile"},
-        {"empty path", u"", u"", u"", u"", u""},
-        // 'C:\' and 257 letters fill the 260 characters looked at; the name keeps 255.
-        {"long path is cut to 260, each part to 255", u"C:\\" + std::u16string(300, u'a') + u".nc", u"C:", u"\\",
-         std::u16string(255, u'a'), u""},
-    };
-    for (const Row& row : rows) {
-        SCOPED_TRACE(row.shows);
-        std::u16string drive = u"old", directory = u"old", name = u"old", extension = u"old";
-        EXPECT_EQ(SplitPath(row.path, drive, directory, name, extension), row.path);
-        EXPECT_EQ(drive, row.drive);
-        EXPECT_EQ(directory, row.directory);
-        EXPECT_EQ(name, row.name);
-        EXPECT_EQ(extension, row.extension);
-    }
-}
-
 TEST(FileNameTest, IsDirectoryOnlyForExistingDirectories) {
     const std::filesystem::path folder = std::filesystem::path(testing::TempDir()) / "pelorin_is_directory";
     std::filesystem::create_directories(folder);
