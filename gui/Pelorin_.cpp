@@ -475,7 +475,6 @@ void TPelorin_Form1::ShowToolpath() {
 void TPelorin_Form1::ClearProgramShown() {
     path_.Clear();
     figures_ = ProgramFigures();
-    switchOverLine_ = 0;
     lastLoggedLine_ = 0;
     markedLine_ = 0;
     totalLines_ = 0;
@@ -603,8 +602,8 @@ void TPelorin_Form1::TakeModel() {
     figures_ = FiguresOf(model, path_.Unplaced());
     figures_.Lines = totalLines_;
     figures_.CountedFrom = path_.LastToolChange();
-    figures_.SwitchOverLine = switchOverLine_;
-    if (switchOverLine_ > 0) {
+    figures_.SwitchOverLine = run_->SwitchOverLine();
+    if (figures_.SwitchOverLine > 0) {
         figures_.StartX = editStartX->text().toStdU16String();
         figures_.StartY = editStartY->text().toStdU16String();
         figures_.StartZ = editStartZ->text().toStdU16String();

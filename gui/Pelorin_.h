@@ -207,7 +207,6 @@ private:
     FileSelection selection_;
     ToolpathRecord path_;
     ProgramFigures figures_;
-    std::int32_t switchOverLine_ = 0;
     std::int32_t lastLoggedLine_ = 0;
     // The run has refused its program and shown why: its emptying of the log is not followed.
     bool refusalShown_ = false;

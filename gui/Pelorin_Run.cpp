@@ -30,15 +30,6 @@ bool IsRefusal(MessageCode code) {
     }
 }
 
-QString Joined(const std::vector<std::u16string>& lines) {
-    QString text;
-    for (const std::u16string& line : lines) {
-        if (!text.isEmpty()) text += QLatin1Char(' ');
-        text += ToQString(line).simplified();
-    }
-    return text;
-}
-
 }  // namespace
 
 int TPelorin_Form1::ShowMessage(const Message& message, int mode) {
@@ -89,7 +80,7 @@ void TPelorin_Form1::ShowRefusal(const Message& message) {
     // The reasons that name their line say it themselves.
     const QString where = message.Line > 0 ? ToQString(selection_.SourceName)
                                            : QStringLiteral("%1 %2 行目").arg(ToQString(selection_.SourceName)).arg(markedLine_);
-    SetStatus(where + QStringLiteral(": ") + Joined(MessageLines(message)));
+    SetStatus(where + QStringLiteral(": ") + ToQString(MessageText(message)).simplified());
 }
 
 int TPelorin_Form1::ShowMessageText(std::u16string_view text, int mode) {
@@ -104,7 +95,7 @@ int TPelorin_Form1::ShowMessageLines(const std::vector<std::u16string>& lines, i
 
 void TPelorin_Form1::ShowFileError(const Message& problem) {
     FlushRunDisplay();
-    SetStatus(Joined(MessageLines(problem)));
+    SetStatus(ToQString(MessageText(problem)).simplified());
     QMessageBox::critical(this, QStringLiteral("Pelorin"), ToQString(MessageText(problem)));
 }
 
@@ -138,7 +129,6 @@ void TPelorin_Form1::ShowCurrentLine(std::int32_t number) {
 }
 
 void TPelorin_Form1::ShowStartPosition(std::u16string_view x, std::u16string_view y, std::u16string_view z) {
-    switchOverLine_ = currentLine_;
     editStartX->setText(ToQString(x));
     editStartY->setText(ToQString(y));
     editStartZ->setText(ToQString(z));

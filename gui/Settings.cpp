@@ -35,6 +35,8 @@ QString EncodingSetting() {
 
 void SetEncodingSetting(const QString& encoding) { PelorinSettings().setValue(QStringLiteral("Encoding"), encoding); }
 
+QString LanguageSetting() { return PelorinSettings().value(QStringLiteral("Language")).toString(); }
+
 QStringList OfferedEncodings() {
     return {QString::fromLatin1(DefaultCodePage), QStringLiteral("UTF-8"), QStringLiteral("EUC-JP"),
             QStringLiteral("CP1252")};

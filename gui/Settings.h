@@ -17,6 +17,9 @@ MachineProfile MachineProfileSetting();
 // line reads the same key for its default. Empty or absent: CP932.
 QString EncodingSetting();
 void SetEncodingSetting(const QString& encoding);
+// The language of the messages ("Language": ja or en), which the command line reads too.
+// Empty or absent: the system's locale.
+QString LanguageSetting();
 // The encodings offered in the File menu, the default first.
 QStringList OfferedEncodings();
 

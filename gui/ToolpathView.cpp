@@ -162,7 +162,6 @@ bool OutsideTogether(QPointF a, QPointF b, const QRectF& area) {
 ToolpathView::ToolpathView(QWidget* parent) : QWidget(parent) {
     setObjectName(QStringLiteral("ToolpathView"));
     setMinimumSize(200, 150);
-    setMouseTracking(false);
     redraw_.setSingleShot(true);
     redraw_.setInterval(RedrawDelayMs);
     connect(&redraw_, &QTimer::timeout, this, [this] {
@@ -174,14 +173,16 @@ ToolpathView::ToolpathView(QWidget* parent) : QWidget(parent) {
 void ToolpathView::SetRecord(const ToolpathRecord* record) {
     record_ = record;
     selected_ = marked_ = 0;
-    autoFit_ = true;
-    fittedFor_ = QSize();
-    cache_ = QImage();
-    Invalidate();
+    Refit();
 }
 
 void ToolpathView::SetAngle(ToolpathAngle angle) {
     angle_ = angle;
+    Refit();
+}
+
+// Fitted again to the program at the next paint; the old picture is not shown meanwhile.
+void ToolpathView::Refit() {
     autoFit_ = true;
     fittedFor_ = QSize();
     cache_ = QImage();

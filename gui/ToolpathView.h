@@ -73,6 +73,7 @@ private:
     Plane ToPlane(QPointF at) const;
     void RenderCache();
     void Invalidate();
+    void Refit();
     void DrawOverlay(QPainter& painter) const;
     void DrawAxes(QPainter& painter) const;
 

@@ -7,12 +7,12 @@
 #include <QApplication>
 #include <QLocale>
 #include <QMessageBox>
-#include <QSettings>
 
 #include <exception>
 
 #include "Messages.h"
 #include "Pelorin_.h"
+#include "Settings.h"
 #include "TemporaryFiles.h"
 
 namespace {
@@ -37,9 +37,7 @@ public:
 // The language of the messages: the Language setting (ja or en), which pelorin-convert reads
 // too, else the system's locale.
 Language WindowLanguage() {
-    const QSettings settings(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Pelorin"),
-                             QStringLiteral("Pelorin"));
-    const QString chosen = settings.value(QStringLiteral("Language")).toString();
+    const QString chosen = LanguageSetting();
     if (chosen == QLatin1String("ja")) return Language::Japanese;
     if (chosen == QLatin1String("en")) return Language::English;
     return LanguageOfLocale(QLocale::system().name().toStdString());

@@ -182,6 +182,7 @@ TEST(WindowMendsTest, TheWindowGrowsAndKeepsItsSizeAndPlace) {
     again.show();
     QCoreApplication::processEvents();
     EXPECT_EQ(again.geometry().size(), closedAt.size());
+    EXPECT_EQ(again.geometry().topLeft(), closedAt.topLeft());
     EXPECT_EQ(Child<QWidget>(again, "Memo1")->geometry(), QRect(428, 2, 500, 500));
 }
 
