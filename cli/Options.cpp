@@ -4,6 +4,8 @@
 #include <charconv>
 #include <string_view>
 
+#include "Utf.h"
+
 namespace {
 
 // Options that take a value, by their long and short names ('\0': none).
@@ -24,8 +26,17 @@ std::optional<int> CountIn(std::string_view text, int low, int high) {
     return value;
 }
 
-std::string TakeValue(std::string_view name, const std::string& value, CliOptions& options) {
-    if (value.empty()) return "option " + std::string(name) + " needs a value, not an empty text";
+// A usage error about an option, its name as given.
+Message OptionError(MessageCode code, std::string_view name, std::int32_t count = 0) {
+    Message error;
+    error.Code = code;
+    error.Name = PathFromBytes(name);
+    error.Count = count;
+    return error;
+}
+
+Message TakeValue(std::string_view name, const std::string& value, CliOptions& options) {
+    if (value.empty()) return OptionError(MessageCode::OptionNeedsValue, name, 1);
     if (name == "--output") {
         options.Output = value;
     } else if (name == "--encoding") {
@@ -34,14 +45,18 @@ std::string TakeValue(std::string_view name, const std::string& value, CliOption
         options.OutputEncoding = value;
     } else if (name == "--decimals") {
         const auto count = CountIn(value, 1, 6);
-        if (!count) return "--decimals takes a count from 1 to 6";
+        if (!count) return OptionError(MessageCode::OptionCountRange, name, 6);
         options.Decimals = *count;
     } else if (name == "--jobs") {
         const auto count = CountIn(value, 1, MostJobs);
-        if (!count) return "--jobs takes a count from 1 to " + std::to_string(MostJobs);
+        if (!count) return OptionError(MessageCode::OptionCountRange, name, MostJobs);
         options.Jobs = *count;
     } else if (name == "--lang") {
-        if (value != "ja" && value != "en") return "--lang takes ja or en";
+        if (value != "ja" && value != "en") {
+            Message error = OptionError(MessageCode::OptionChoice, name);
+            error.Text = u"ja|en";
+            return error;
+        }
         options.Lang = value == "ja" ? Language::Japanese : Language::English;
     }
     return {};
@@ -70,12 +85,12 @@ std::string_view LongFlagOf(char letter) {
 
 }  // namespace
 
-std::string ParseOptions(const std::vector<std::string>& arguments, CliOptions& options) {
+Message ParseOptions(const std::vector<std::string>& arguments, CliOptions& options) {
     bool optionsEnded = false;
     for (std::size_t i = 0; i < arguments.size(); ++i) {
         const std::string& arg = arguments[i];
-        auto next = [&](std::string_view name, std::string& value) -> std::string {
-            if (i + 1 >= arguments.size()) return "option " + std::string(name) + " needs a value";
+        auto next = [&](std::string_view name, std::string& value) -> Message {
+            if (i + 1 >= arguments.size()) return OptionError(MessageCode::OptionNeedsValue, name);
             value = arguments[++i];
             return {};
         };
@@ -91,12 +106,12 @@ std::string ParseOptions(const std::vector<std::string>& arguments, CliOptions& 
             if (takesValue) {
                 std::string value;
                 if (equals != std::string::npos) value = arg.substr(equals + 1);
-                else if (std::string error = next(name, value); !error.empty()) return error;
-                if (std::string error = TakeValue(name, value, options); !error.empty()) return error;
+                else if (Message error = next(name, value); error.Code != MessageCode::None) return error;
+                if (Message error = TakeValue(name, value, options); error.Code != MessageCode::None) return error;
             } else if (equals != std::string::npos && TakeFlag(name, options)) {
-                return "option " + std::string(name) + " takes no value";
+                return OptionError(MessageCode::OptionTakesNoValue, name);
             } else if (!TakeFlag(name, options)) {
-                return "unknown option " + std::string(name);
+                return OptionError(MessageCode::UnknownOption, name);
             }
         } else {
             // Short options, several to an argument; one that takes a value takes the rest of
@@ -108,13 +123,15 @@ std::string ParseOptions(const std::vector<std::string>& arguments, CliOptions& 
                 if (valued != std::end(ValueOptions)) {
                     std::string value = arg.substr(k + 1);
                     if (value.empty()) {
-                        if (std::string error = next(std::string("-") + letter, value); !error.empty()) return error;
+                        if (Message error = next(std::string("-") + letter, value); error.Code != MessageCode::None)
+                            return error;
                     }
-                    if (std::string error = TakeValue(valued->Long, value, options); !error.empty()) return error;
+                    if (Message error = TakeValue(valued->Long, value, options); error.Code != MessageCode::None)
+                        return error;
                     break;
                 }
                 const std::string_view flag = LongFlagOf(letter);
-                if (flag.empty()) return std::string("unknown option -") + letter;
+                if (flag.empty()) return OptionError(MessageCode::UnknownOption, std::string("-") + letter);
                 TakeFlag(flag, options);
             }
         }

@@ -31,5 +31,5 @@ struct CliOptions {
 // The most programs converted at once.
 inline constexpr int MostJobs = 64;
 
-// Reads the arguments into options. Returns an empty text, or what is wrong with them.
-std::string ParseOptions(const std::vector<std::string>& arguments, CliOptions& options);
+// Reads the arguments into options. Returns what is wrong with them (code None: nothing).
+Message ParseOptions(const std::vector<std::string>& arguments, CliOptions& options);

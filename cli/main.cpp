@@ -34,8 +34,17 @@ enum ExitStatus {
     CommentSyntaxError = 255,  // the block model's -1
 };
 
-int UsageFailure(const std::string& message) {
-    std::fprintf(stderr, "pelorin-convert: %s\nTry 'pelorin-convert --help'.\n", message.c_str());
+Message UsageMessage(MessageCode code) {
+    Message message;
+    message.Code = code;
+    return message;
+}
+
+// A usage error and the line that points to the help, in the language of the messages.
+int UsageFailure(const Message& message) {
+    const std::string text = PathToBytes(u"pelorin-convert: " + MessageBody(message) + u"\n" +
+                                         MessageBody(UsageMessage(MessageCode::TryHelp)) + u"\n");
+    std::fwrite(text.data(), 1, text.size(), stderr);
     return UsageError;
 }
 
@@ -95,19 +104,18 @@ std::vector<Job> JobsFor(const CliOptions& options) {
     return jobs;
 }
 
-// Why the options cannot be carried out together, or an empty text.
-std::string Conflict(const CliOptions& options, const std::vector<Job>& jobs) {
-    if (options.Inputs.empty()) return "no program given";
-    if (options.Output && options.Inputs.size() > 1) return "-o takes one input only";
+// Why the options cannot be carried out together (code None: they can).
+Message Conflict(const CliOptions& options, const std::vector<Job>& jobs) {
+    if (options.Inputs.empty()) return UsageMessage(MessageCode::NoProgramGiven);
+    if (options.Output && options.Inputs.size() > 1) return UsageMessage(MessageCode::OutputTakesOneInput);
     std::size_t standardInputs = 0;
     bool toStandardOutput = false;
     for (const Job& job : jobs) {
         standardInputs += job.Source == StandardStream;
         toStandardOutput = toStandardOutput || job.Target == StandardStream;
     }
-    if (standardInputs > 1) return "standard input (-) can be read once only";
-    if (options.Json && toStandardOutput && !options.Check)
-        return "--json writes to standard output: the result needs -o FILE";
+    if (standardInputs > 1) return UsageMessage(MessageCode::StandardInputTwice);
+    if (options.Json && toStandardOutput && !options.Check) return UsageMessage(MessageCode::JsonNeedsOutputFile);
     return {};
 }
 
@@ -116,10 +124,11 @@ std::string Conflict(const CliOptions& options, const std::vector<Job>& jobs) {
 int main(int argc, char** argv) {
     RemoveTemporaryFilesOnSignals();
     CliOptions options;
-    const std::string wrong = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options);
+    const Message wrong = ParseOptions(std::vector<std::string>(argv + 1, argv + argc), options);
     const UserSettings settings = ReadUserSettings();
+    // A usage error is told in the language chosen so far: --lang is read only up to the error.
     SetMessageLanguage(ChosenLanguage(options, settings));
-    if (!wrong.empty()) return UsageFailure(wrong);
+    if (wrong.Code != MessageCode::None) return UsageFailure(wrong);
     if (options.Do == CliOptions::Action::Help) {
         std::fputs(UsageText(MessageLanguage()), stdout);
         return Converted;
@@ -129,21 +138,29 @@ int main(int argc, char** argv) {
         return Converted;
     }
 
+    auto unknownEncoding = [](MessageCode code, const std::string& name) {
+        Message message = UsageMessage(code);
+        message.Name = PathFromBytes(name);
+        return message;
+    };
     std::string codePage = DefaultCodePage;
     if (options.Encoding) {
         codePage = *options.Encoding;
-        if (!IsKnownCodePage(codePage)) return UsageFailure("unknown encoding " + codePage);
+        if (!IsKnownCodePage(codePage)) return UsageFailure(unknownEncoding(MessageCode::CodePageUnknown, codePage));
     } else if (!settings.Encoding.empty()) {
         codePage = settings.Encoding;
-        if (!IsKnownCodePage(codePage))
-            return UsageFailure("unknown encoding " + codePage + " in " + settings.File +
-                                " (Encoding); --encoding NAME reads with another");
+        if (!IsKnownCodePage(codePage)) {
+            Message message = unknownEncoding(MessageCode::SettingEncodingUnknown, codePage);
+            message.File = PathFromBytes(settings.File);
+            return UsageFailure(message);
+        }
     }
     if (options.OutputEncoding && !IsKnownCodePage(*options.OutputEncoding))
-        return UsageFailure("unknown encoding " + *options.OutputEncoding);
+        return UsageFailure(unknownEncoding(MessageCode::CodePageUnknown, *options.OutputEncoding));
 
     const std::vector<Job> jobs = JobsFor(options);
-    if (const std::string conflict = Conflict(options, jobs); !conflict.empty()) return UsageFailure(conflict);
+    if (const Message conflict = Conflict(options, jobs); conflict.Code != MessageCode::None)
+        return UsageFailure(conflict);
 
     std::vector<RunResult> results(jobs.size(), RunResult::FileError);
     std::atomic<std::size_t> nextJob{0};

@@ -4,9 +4,13 @@
 // A code a language has no text for yet is given in Japanese, never as an empty message.
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "Messages.h"
 
 std::vector<std::u16string> JapaneseLines(const Message& m, bool named);
 std::vector<std::u16string> EnglishLines(const Message& m, bool named);
+
+// "a|b|c" as "a, b or c" (with the language's "or").
+std::u16string Alternatives(std::u16string_view values, std::u16string_view lastJoin);

@@ -1,5 +1,7 @@
 // The texts of every message, in Japanese as the shop reads them, and in English.
 
+#include <algorithm>
+
 #include "CatalogueLanguages.h"
 #include "Messages.h"
 #include "Utility.h"
@@ -169,6 +171,22 @@ std::vector<std::u16string> JapaneseLines(const Message& m, bool named) {
     case MessageCode::FolderProgramAmbiguous:
         return {at.File(u"に ") + u"NcFile.NC と大文字・小文字だけが違うファイルが複数あります (" + m.Text +
                 u")。ファイル名で指定してください。"};
+    case MessageCode::UnknownOption: return {m.Name + u" というオプションはありません。"};
+    case MessageCode::OptionNeedsValue:
+        return {u"オプション " + m.Name + (m.Count == 1 ? u" の値が空です。" : u" には値が要ります。")};
+    case MessageCode::OptionTakesNoValue: return {u"オプション " + m.Name + u" は値をとりません。"};
+    case MessageCode::OptionCountRange:
+        return {m.Name + u" の値は 1 から " + IntToText(m.Count, 1) + u" までの整数です。"};
+    case MessageCode::OptionChoice: return {m.Name + u" の値は " + Alternatives(m.Text, u" か ") + u" です。"};
+    case MessageCode::SettingEncodingUnknown:
+        return {u"設定ファイル " + m.File + u" の文字コード (Encoding) " + m.Name +
+                u" は使えません。別の文字コードで読むには --encoding NAME を指定してください。"};
+    case MessageCode::NoProgramGiven: return {u"変換するプログラムが指定されていません。"};
+    case MessageCode::OutputTakesOneInput: return {u"-o を使えるのは入力が一つのときだけです。"};
+    case MessageCode::StandardInputTwice: return {u"標準入力 (-) は一度しか読めません。"};
+    case MessageCode::JsonNeedsOutputFile:
+        return {u"--json は標準出力に書くため、変換結果には -o FILE が要ります。"};
+    case MessageCode::TryHelp: return {u"使い方は 'pelorin-convert --help' で表示します。"};
     default: return {ReasonText(m)};
     }
 }
@@ -185,6 +203,18 @@ std::vector<std::u16string> LinesOf(const Message& m, bool named) {
 }
 
 }  // namespace
+
+std::u16string Alternatives(std::u16string_view values, std::u16string_view lastJoin) {
+    std::u16string text;
+    std::size_t start = 0;
+    while (start <= values.size()) {
+        const std::size_t bar = std::min(values.find(u'|', start), values.size());
+        if (start > 0) text += bar == values.size() ? lastJoin : std::u16string_view(u", ");
+        text += values.substr(start, bar - start);
+        start = bar + 1;
+    }
+    return text;
+}
 
 void SetMessageLanguage(Language language) { CurrentLanguage() = language; }
 Language MessageLanguage() { return CurrentLanguage(); }

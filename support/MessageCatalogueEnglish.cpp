@@ -171,6 +171,19 @@ std::vector<std::u16string> EnglishLines(const Message& m, bool named) {
     case MessageCode::FolderProgramAmbiguous:
         return {FileIs(m, named) + u"holds several files named NcFile.NC in other cases of letters (" + m.Text +
                 u"): name the file."};
+    case MessageCode::UnknownOption: return {u"unknown option " + m.Name};
+    case MessageCode::OptionNeedsValue:
+        return {u"option " + m.Name + (m.Count == 1 ? u" needs a value, not an empty text" : u" needs a value")};
+    case MessageCode::OptionTakesNoValue: return {u"option " + m.Name + u" takes no value"};
+    case MessageCode::OptionCountRange: return {m.Name + u" takes a count from 1 to " + Number(m.Count)};
+    case MessageCode::OptionChoice: return {m.Name + u" takes " + Alternatives(m.Text, u" or ")};
+    case MessageCode::SettingEncodingUnknown:
+        return {u"unknown encoding " + m.Name + u" in " + m.File + u" (Encoding); --encoding NAME reads with another"};
+    case MessageCode::NoProgramGiven: return {u"no program given"};
+    case MessageCode::OutputTakesOneInput: return {u"-o takes one input only"};
+    case MessageCode::StandardInputTwice: return {u"standard input (-) can be read once only"};
+    case MessageCode::JsonNeedsOutputFile: return {u"--json writes to standard output: the result needs -o FILE"};
+    case MessageCode::TryHelp: return {u"Try 'pelorin-convert --help'."};
     default: {
         if (m.Reason != MessageCode::None || m.Code == MessageCode::None) return {Reason(m)};
         return JapaneseLines(m, named);

@@ -95,6 +95,19 @@ enum class MessageCode : std::uint8_t {
     TargetNotRegular,       // the result File stands where a FileKind (Count) is
     OutOfMemory,            // File could not be converted in the memory there is
     FolderProgramAmbiguous, // folder File holds Text, several names for NcFile.NC that differ in case only
+
+    // The command line's usage errors; Name is the option as it was given.
+    UnknownOption,          // Name
+    OptionNeedsValue,       // Name; Count 1: it was given an empty text
+    OptionTakesNoValue,     // Name
+    OptionCountRange,       // Name takes a whole number from 1 to Count
+    OptionChoice,           // Name takes one of the values Text holds, separated by '|'
+    SettingEncodingUnknown, // the Encoding setting in File names Name, which is no encoding
+    NoProgramGiven,
+    OutputTakesOneInput,
+    StandardInputTwice,
+    JsonNeedsOutputFile,
+    TryHelp,                // the line after a usage error
 };
 
 // What stands at a path that is not a regular file (the Count of FileNotRegular, TargetNotRegular).

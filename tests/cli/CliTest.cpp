@@ -84,10 +84,10 @@ TEST_F(CliFixture, FailuresHaveTheirOwnStatusesAndDoNotStopTheOthers) {
         {"comment_syntax_error", Quoted(Path("comment.nc")), 255, Path("comment.nc") + ":2: コメント構文エラー"},
         {"first_failure_counts", Quoted(Path("none.nc")) + " " + Quoted(Path("refused.nc")) + " " + Quoted(Path("good.nc")),
          4, "G91の前に"},
-        {"unknown_option", "--frobnicate", 2, "unknown option --frobnicate"},
-        {"no_input", "", 2, "no program given"},
-        {"output_for_several_inputs", "-o x.nc a.nc b.nc", 2, "-o takes one input only"},
-        {"unknown_encoding", "--encoding NO-SUCH-CODE " + Quoted(Path("good.nc")), 2, "unknown encoding NO-SUCH-CODE"},
+        {"unknown_option", "--frobnicate", 2, "--frobnicate というオプションはありません。"},
+        {"no_input", "", 2, "変換するプログラムが指定されていません。"},
+        {"output_for_several_inputs", "-o x.nc a.nc b.nc", 2, "-o を使えるのは入力が一つのときだけです。"},
+        {"unknown_encoding", "--encoding NO-SUCH-CODE " + Quoted(Path("good.nc")), 2, "文字コード NO-SUCH-CODE は使えません。"},
     };
     for (const Row& row : rows) {
         const Outcome o = RunConvert(row.args);
@@ -147,31 +147,46 @@ TEST_F(CliFixture, OptionsInEveryUsualForm) {
     }
 }
 
+// A usage error names the option as given, then points to the help, both in the language of
+// the messages (the locale's, or --lang where it came before the error).
 TEST_F(CliFixture, UsageErrorsNameTheirOption) {
     Write("P.NC", Good);
+    const std::string c = "LC_ALL=C", ja = "";
+    const std::string english = "Try 'pelorin-convert --help'.";
+    const std::string japanese = "使い方は 'pelorin-convert --help' で表示します。";
     const struct Row {
         const char* shows;
+        std::string environment;
         std::string args;
-        const char* message;
+        std::string message;
+        std::string tryLine;
     } rows[] = {
-        {"empty_output", "-o '' {F}/P.NC", "option --output needs a value, not an empty text"},
-        {"empty_output_joined", "--output= {F}/P.NC", "option --output needs a value, not an empty text"},
-        {"empty_encoding", "--encoding '' {F}/P.NC", "option --encoding needs a value, not an empty text"},
-        {"decimals_out_of_range", "--decimals=7 {F}/P.NC", "--decimals takes a count from 1 to 6"},
-        {"decimals_not_a_number", "--decimals=3x {F}/P.NC", "--decimals takes a count from 1 to 6"},
-        {"jobs_zero", "-j0 {F}/P.NC", "--jobs takes a count from 1 to 64"},
-        {"unknown_language", "--lang=fr {F}/P.NC", "--lang takes ja or en"},
-        {"value_to_a_flag", "--quiet=yes {F}/P.NC", "option --quiet takes no value"},
-        {"unknown_short_option", "-x {F}/P.NC", "unknown option -x"},
-        {"missing_value", "{F}/P.NC -o", "option -o needs a value"},
-        {"standard_input_twice", "- -", "standard input (-) can be read once only"},
-        {"json_and_result_on_standard_output", "--json -", "--json writes to standard output: the result needs -o FILE"},
-        {"unknown_output_encoding", "--output-encoding NO-SUCH {F}/P.NC", "unknown encoding NO-SUCH"},
+        {"empty_output", c, "-o '' {F}/P.NC", "option --output needs a value, not an empty text", english},
+        {"empty_output_joined", c, "--output= {F}/P.NC", "option --output needs a value, not an empty text", english},
+        {"empty_encoding", c, "--encoding '' {F}/P.NC", "option --encoding needs a value, not an empty text", english},
+        {"decimals_out_of_range", c, "--decimals=7 {F}/P.NC", "--decimals takes a count from 1 to 6", english},
+        {"decimals_not_a_number", c, "--decimals=3x {F}/P.NC", "--decimals takes a count from 1 to 6", english},
+        {"jobs_zero", c, "-j0 {F}/P.NC", "--jobs takes a count from 1 to 64", english},
+        {"unknown_language", c, "--lang=fr {F}/P.NC", "--lang takes ja or en", english},
+        {"value_to_a_flag", c, "--quiet=yes {F}/P.NC", "option --quiet takes no value", english},
+        {"unknown_short_option", c, "-x {F}/P.NC", "unknown option -x", english},
+        {"missing_value", c, "{F}/P.NC -o", "option -o needs a value", english},
+        {"standard_input_twice", c, "- -", "standard input (-) can be read once only", english},
+        {"json_and_result_on_standard_output", c, "--json -", "--json writes to standard output: the result needs -o FILE", english},
+        {"unknown_output_encoding", c, "--output-encoding NO-SUCH {F}/P.NC", "Encoding NO-SUCH is not available.", english},
+        {"japanese_unknown_option", ja, "--frobnicate {F}/P.NC", "--frobnicate というオプションはありません。", japanese},
+        {"japanese_missing_value", ja, "{F}/P.NC -o", "オプション -o には値が要ります。", japanese},
+        {"japanese_empty_value", ja, "--output= {F}/P.NC", "オプション --output の値が空です。", japanese},
+        {"japanese_count", ja, "-j 65 {F}/P.NC", "--jobs の値は 1 から 64 までの整数です。", japanese},
+        {"japanese_choice", ja, "--lang=fr {F}/P.NC", "--lang の値は ja か en です。", japanese},
+        {"japanese_flag_value", ja, "--json=1 {F}/P.NC", "オプション --json は値をとりません。", japanese},
+        {"lang_before_the_error", ja, "--lang=en --frobnicate {F}/P.NC", "unknown option --frobnicate", english},
+        {"lang_after_the_error", c, "--frobnicate --lang=ja {F}/P.NC", "unknown option --frobnicate", english},
     };
     for (const Row& row : rows) {
-        const Outcome o = RunConvert(InFolder(row.args, folder));
+        const Outcome o = RunConvert(InFolder(row.args, folder), Convert(row.environment));
         EXPECT_EQ(o.status, 2) << row.shows;
-        EXPECT_EQ(o.err, "pelorin-convert: " + std::string(row.message) + "\nTry 'pelorin-convert --help'.\n") << row.shows;
+        EXPECT_EQ(o.err, "pelorin-convert: " + row.message + "\n" + row.tryLine + "\n") << row.shows;
         EXPECT_FALSE(std::filesystem::exists(folder / "P-G91.NC")) << row.shows;
     }
 }
@@ -315,7 +330,7 @@ TEST_F(CliFixture, ResultsKeepTheSourcesEncoding) {
     TempFolder::Write(folder / "config" / "Pelorin" / "Pelorin.conf", "[General]\nEncoding=NO-SUCH\n");
     const Outcome o = RunConvert(Quoted(Path("S.NC")), withSetting);
     EXPECT_EQ(o.status, 2);
-    EXPECT_NE(o.err.find("unknown encoding NO-SUCH in " + Path("config/Pelorin/Pelorin.conf") + " (Encoding)"),
+    EXPECT_NE(o.err.find("設定ファイル " + Path("config/Pelorin/Pelorin.conf") + " の文字コード (Encoding) NO-SUCH は使えません。"),
               std::string::npos)
         << o.err;
 }

@@ -18,7 +18,7 @@ TEST(MessageCatalogueTest, EveryCodeHasATextInEveryLanguage) {
         return message;
     };
     constexpr int first = static_cast<int>(MessageCode::AbortCaptionRunning);
-    constexpr int last = static_cast<int>(MessageCode::FolderProgramAmbiguous);
+    constexpr int last = static_cast<int>(MessageCode::TryHelp);
     std::vector<std::u16string> japanese;
     SetMessageLanguage(Language::Japanese);
     for (int code = first; code <= last; ++code) japanese.push_back(MessageText(messageOf(code)));
