@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <new>
 
 
 namespace {
@@ -100,15 +101,18 @@ void BackgroundCheck::Append(std::u16string_view text, std::size_t mark, const R
 void BackgroundCheck::Hand(bool last) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return queue_.size() < MostBatchesWaiting || finished_; });
-    if (!filling_.Ends.empty()) queue_.push_back(std::move(filling_));
-    if (spare_.empty()) {
-        filling_ = Batch();
-        filling_.Text.reserve(BatchLines * 32);
-        filling_.Ends.reserve(BatchLines);
-        filling_.Positions.reserve(ReadAxisCount * BatchLines);
-    } else {
-        filling_ = std::move(spare_.back());
-        spare_.pop_back();
+    // A check that has stopped short (out of memory) reads nothing more: the batch is filled again.
+    if (!filling_.Ends.empty() && !finished_) {
+        queue_.push_back(std::move(filling_));
+        if (spare_.empty()) {
+            filling_ = Batch();
+            filling_.Text.reserve(BatchLines * 32);
+            filling_.Ends.reserve(BatchLines);
+            filling_.Positions.reserve(ReadAxisCount * BatchLines);
+        } else {
+            filling_ = std::move(spare_.back());
+            spare_.pop_back();
+        }
     }
     filling_.Text.clear();
     filling_.Ends.clear();
@@ -122,10 +126,25 @@ OutputDifference BackgroundCheck::Finish() {
     Hand(true);
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return finished_; });
+    if (outOfMemory_) throw std::bad_alloc();
     return difference_;
 }
 
 void BackgroundCheck::Work(const CheckSettings& settings) {
+    try {
+        CheckBatches(settings);
+    } catch (const std::bad_alloc&) {
+        // What the check held went with its frames. It reads nothing more, and Finish tells
+        // the conversion's thread, which gives up the run as it does when its own memory ends.
+        std::lock_guard lock(mutex_);
+        outOfMemory_ = true;
+        queue_.clear();
+        finished_ = true;
+        changed_.notify_all();
+    }
+}
+
+void BackgroundCheck::CheckBatches(const CheckSettings& settings) {
     OutputChecker checker(settings);
     bool agrees = true;
     std::u16string written;

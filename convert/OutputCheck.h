@@ -89,7 +89,8 @@ public:
     void AddCopied(std::u16string_view entry);
     // An entry the thread writes out itself: line with the rewrite applied (WritePlainRewrite).
     void AddRewrite(std::u16string_view line, const PlainRewrite& rewrite, const ReadPositions& source);
-    // Waits for the thread to read everything given to it and returns what it found.
+    // Waits for the thread to read everything given to it and returns what it found; throws
+    // std::bad_alloc where the check (or the save it hands entries to) ran out of memory.
     OutputDifference Finish();
 
 private:
@@ -109,6 +110,7 @@ private:
     void Append(std::u16string_view text, std::size_t mark, const ReadPositions& source);
     void Hand(bool last);
     void Work(const CheckSettings& settings);
+    void CheckBatches(const CheckSettings& settings);
 
     EntryWritten written_;
     Batch filling_;
@@ -120,6 +122,7 @@ private:
     std::vector<Batch> spare_;
     bool done_ = false;
     bool finished_ = false;
+    bool outOfMemory_ = false;
     OutputDifference difference_;
     std::thread worker_;
 };

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <iterator>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,31 @@ TEST_F(RunFixture, AStopRequestEndsTheRunWithoutWriting) {
     EXPECT_EQ(Convert("G90G00X0Y0Z10.\r\nG01X1.\r\n"), RunResult::Stopped);
     EXPECT_FALSE(TargetExists());
     EXPECT_FALSE(run.Running());
+}
+
+// Memory that runs out on the check's thread (here: where it hands a converted position on)
+// ends the run as it does on the run's own thread: a message, nothing written, no temporary
+// file, and the conversion is not left waiting for a check that reads no more. Early and late
+// in a program of several of the check's batches.
+TEST_F(RunFixture, MemoryRunningOutInTheCheckEndsTheRunWithoutWriting) {
+    std::string program = "G90G00X0Y0Z10.\r\n";
+    for (int i = 0; i < 50000; ++i) program += "G01X" + std::to_string(i % 100) + ".Y1.\r\n";
+    for (const int failingLine : {10, 45000}) {
+        int readBack = 0;
+        run.SetReadBack([&](const ReadPositions&) {
+            if (++readBack == failingLine) throw std::bad_alloc();
+        });
+        view.Events.clear();
+        EXPECT_EQ(Convert(program), RunResult::OutOfMemory) << failingLine;
+        ASSERT_FALSE(view.Events.empty());
+        EXPECT_EQ(view.Events.back(), "file error: ファイル " + (folder / "PART.NC").string() +
+                                          " は メモリが足りないため変換できません。")
+            << failingLine;
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path()), {}), 1) << failingLine;
+        EXPECT_FALSE(run.Running());
+    }
+    run.SetReadBack({});
+    EXPECT_EQ(Convert(program), RunResult::Converted);
 }
 
 TEST_F(RunFixture, AMissingSourceIsAFileError) {
