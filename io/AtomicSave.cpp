@@ -166,13 +166,23 @@ FileResult AtomicSave::CopyToStandardOutput() {
     return {};
 }
 
+mode_t ModeForReplacement(mode_t mode, bool groupKept) {
+    if (groupKept) return mode;
+    // What the file let its group do was meant for that group, not for the program's own: the
+    // group may do what anybody may, as editors keep it.
+    return static_cast<mode_t>((mode & ~static_cast<mode_t>(S_IRWXG)) | ((mode & S_IRWXO) << 3));
+}
+
 FileResult AtomicSave::Commit() {
     if (descriptor_ < 0) return Failed(MessageCode::FileCannotCreate, EBADF);
     if (toStandardOutput_) return CopyToStandardOutput();
     // The owner and group as they were, where the system lets the program set them: root
-    // may, a user may keep a group of the user's own. The permissions follow either way.
-    if (existed_ && ::fchown(descriptor_, owner_, group_) != 0) (void)::fchown(descriptor_, static_cast<uid_t>(-1), group_);
-    if (::fchmod(descriptor_, mode_) != 0 || ::fsync(descriptor_) != 0) return Failed(MessageCode::FileCannotCreate, errno);
+    // may, a user may keep a group of the user's own. The permissions follow (set-ID bits
+    // are not kept), as far as they mean the same for the new group.
+    bool groupKept = true;
+    if (existed_ && ::fchown(descriptor_, owner_, group_) != 0)
+        groupKept = ::fchown(descriptor_, static_cast<uid_t>(-1), group_) == 0;
+    if (::fchmod(descriptor_, ModeForReplacement(mode_, groupKept)) != 0 || ::fsync(descriptor_) != 0) return Failed(MessageCode::FileCannotCreate, errno);
     const int descriptor = descriptor_;
     descriptor_ = -1;
     if (::close(descriptor) != 0) return Failed(MessageCode::FileCannotCreate, errno);

@@ -32,6 +32,10 @@ struct SaveOptions {
     bool WriteNothing = false;
 };
 
+// The permissions (0777 bits) a replaced file gets, where its group could be kept or not (the
+// new file then belongs to the program's group).
+mode_t ModeForReplacement(mode_t mode, bool groupKept);
+
 class AtomicSave {
 public:
     AtomicSave() = default;
