@@ -89,6 +89,7 @@ FileResult AtomicSave::Open(std::u16string_view path, const SaveOptions& options
     toStandardOutput_ = path == StandardStream;
     if (toStandardOutput_) {
         name_ = StandardOutputName;
+        if (options.WriteNothing) return {};
         descriptor_ = AnonymousFile();
         return descriptor_ < 0 ? Failed(MessageCode::FileCannotCreate, errno) : FileResult{};
     }
@@ -124,6 +125,13 @@ FileResult AtomicSave::Open(std::u16string_view path, const SaveOptions& options
         mode_ = 0666 & ~mask;
     }
 
+    if (options.WriteNothing) {
+        // The folder must let the result be made in it, as the temporary file would find.
+        const std::string folder = FolderOf(file_);
+        if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0)
+            return Failed(MessageCode::FileCannotCreate, errno);
+        return {};
+    }
     temporary_ = TemporaryTemplate(file_);
     const SignalsHeld held;
     descriptor_ = ::mkostemp(temporary_.data(), O_CLOEXEC);

@@ -27,8 +27,9 @@ struct SaveOptions {
     // An existing target is kept: the save fails with TargetKept, also when the target
     // appears while the content is written.
     bool KeepExisting = false;
-    // For a text writer: every line is encoded as a save would, and nothing is written, not
-    // even looked at (a check that the program converts and its result can be encoded).
+    // The target and its folder are looked at as for a save, and nothing is written (for a
+    // text writer, every line is encoded as a save would): a check that the program converts,
+    // its result can be encoded and could be saved there.
     bool WriteNothing = false;
 };
 
@@ -43,7 +44,7 @@ public:
     AtomicSave(const AtomicSave&) = delete;
     AtomicSave& operator=(const AtomicSave&) = delete;
 
-    // Checks the target and opens the temporary file.
+    // Checks the target and opens the temporary file (none where nothing is to be written).
     FileResult Open(std::u16string_view path, const SaveOptions& options);
     // Where the content is written, after a successful Open.
     int Descriptor() const { return descriptor_; }

@@ -321,7 +321,7 @@ TextFileWriter::TextFileWriter(std::u16string_view path, const TextEncoding& enc
     : path_(TargetName(path)) {
     writes_ = !options.WriteNothing;
     Start(encoding);
-    if (failure_.Ok && writes_) failure_ = file_.Open(path, options);
+    if (failure_.Ok) failure_ = file_.Open(path, options);
 }
 
 void TextFileWriter::Start(const TextEncoding& encoding) {

@@ -245,6 +245,34 @@ TEST_F(CliFixture, CheckWritesNothing) {
     }());
 }
 
+// --check looks at the target as a conversion would: where the result could not be saved,
+// it fails with the conversion's status and message, and still writes nothing.
+TEST_F(CliFixture, CheckLooksAtTheTarget) {
+    Write("P.NC", Good);
+    Write("READONLY.NC", "kept\r\n");
+    std::filesystem::permissions(folder / "READONLY.NC", std::filesystem::perms::owner_read);
+    std::filesystem::create_directory(folder / "DIR.NC");
+    const struct Row {
+        const char* shows;
+        std::string target;
+        int status;
+        std::string message;
+    } rows[] = {
+        {"read_only_result", Path("READONLY.NC"), 4, Path("READONLY.NC") + ": 読み取り専用のため置き換えません。\n"},
+        {"folder_as_result", Path("DIR.NC"), 4, Path("DIR.NC") + ": フォルダーです。"},
+        {"source_as_result", Path("P.NC"), 4, Path("P.NC") + ": 変換元のプログラムそのもの"},
+        {"missing_folder", Path("no/R.NC"), 4, Path("no/R.NC") + ": 作成できません。No such file or directory\n"},
+        {"writable_place", Path("R.NC"), 0, Path("R.NC") + " は書いていません"},
+    };
+    for (const Row& row : rows) {
+        const Outcome o = RunConvert("--check -o " + Quoted(row.target) + " " + Quoted(Path("P.NC")));
+        EXPECT_EQ(o.status, row.status) << row.shows << "\n" << o.err;
+        EXPECT_NE((o.err + o.out).find(row.message), std::string::npos) << row.shows << "\n" << o.err << o.out;
+    }
+    EXPECT_EQ(TempFolder::Read(folder / "READONLY.NC"), "kept\r\n");
+    EXPECT_EQ(FolderContents(folder.Path()), (std::set<std::string>{"DIR.NC", "P.NC", "READONLY.NC"}));
+}
+
 // A warning is one line naming its file and line; --quiet silences it with the rest.
 TEST_F(CliFixture, WarningsAreOneLineAndQuietSilencesThem) {
     Write("P.NC", "G90G00X0Y0Z10.\r\nG01X1.23456\r\n");
