@@ -560,10 +560,17 @@ void TPelorin_Form1::DropFiles(const QString& path) {
     // Nothing of the program before stays on screen.
     for (QLineEdit* shown : {editStartX, editStartY, editStartZ, editCurrentNO, editAllNO}) shown->clear();
     ClearProgramShown();
-    AddRecentFile(ToQString(selection_.SourcePath));
-    FillRecentMenu();
     Memo1->ClearLog();
     SetPointSize(Memo1, LogPointSize);
+    // A folder with no one program to take (several NcFile.NC in different case): nothing to
+    // run, and it says so now rather than as a missing file once 実行 is pressed.
+    if (selection_.Problem.Code != MessageCode::None) {
+        bbtnStart->setEnabled(false);
+        ShowFileError(selection_.Problem);
+        return;
+    }
+    AddRecentFile(ToQString(selection_.SourcePath));
+    FillRecentMenu();
     bbtnStart->setEnabled(true);
 }
 
