@@ -44,23 +44,25 @@ QLabel* MakePicture(QWidget* parent, const char* name, QRect geometry, const QPi
 
 }  // namespace
 
+// Each line is translated whole, its spacing with it: the Japanese indents with ideographic
+// spaces, which an English line has no use for.
 QStringList AboutLines() {
     return {
-        QStringLiteral("概要"),
-        QStringLiteral("・G90モードNCデータをG91モードへ変換します。"),
-        QStringLiteral("・工具交換(M06)には対応していません。"),
+        TqAboutBox::tr("概要"),
+        TqAboutBox::tr("・G90モードNCデータをG91モードへ変換します。"),
+        TqAboutBox::tr("・工具交換(M06)には対応していません。"),
         QString(),
         QString(),
         QString(),
-        QStringLiteral("公開・改定\u3000"),
-        QStringLiteral("\u3000\u3000Ver1.0\u30002020.03.0   初期バージョン "),
-        QStringLiteral("\u3000\u3000Ver1.2\u30002020.03.6  G28 でスタート座標系リセット"),
+        TqAboutBox::tr("公開・改定\u3000"),
+        TqAboutBox::tr("\u3000\u3000Ver1.0\u3000" "2020.03.0   初期バージョン "),
+        TqAboutBox::tr("\u3000\u3000Ver1.2\u3000" "2020.03.6  G28 でスタート座標系リセット"),
     };
 }
 
 TqAboutBox::TqAboutBox(QWidget* owner) : QDialog(owner) {
     setObjectName(QStringLiteral("qAboutBox"));
-    setWindowTitle(QStringLiteral("バージョン情報"));
+    setWindowTitle(tr("バージョン情報"));
     setFont(SansSerif(14));
     setFixedSize(426, 505);
     // A fixed box: no help button and nothing to resize, minimise or maximise.
@@ -73,9 +75,9 @@ TqAboutBox::TqAboutBox(QWidget* owner) : QDialog(owner) {
     panel->setFont(SansSerif(17));
 
     MakePicture(panel, "Image1", {10, 10, 231, 255}, ConversionPicture({231, 255}));
-    MakeLabel(panel, "ProductName", QStringLiteral("製品名: "), {248, 20, 56, 20}, SansSerif(17));
+    MakeLabel(panel, "ProductName", tr("製品名: "), {248, 20, 56, 20}, SansSerif(17));
     MakeLabel(panel, "Label1", QStringLiteral("Pelorin"), {259, 48, 140, 20}, SansSerif(17, true));
-    MakeLabel(panel, "Version", QStringLiteral("バージョン"), {275, 80, 60, 20}, SansSerif(17));
+    MakeLabel(panel, "Version", tr("バージョン"), {275, 80, 60, 20}, SansSerif(17));
     MakeLabel(panel, "Label2", QStringLiteral("Ver 1.2"), {280, 100, 68, 20}, SansSerif(17, true));
     MakePicture(panel, "Image2", {355, 80, 52, 55}, BadgePicture({52, 55}));
     MakeLabel(panel, "Label3", QStringLiteral("Copyright (C)"), {270, 173, 75, 16}, SansSerif(13));

@@ -83,7 +83,7 @@ QLineEdit* LabeledEdit(QWidget* parent, const char* name, const QString& caption
 
 // Above the log once older lines have gone; %1 is the number of lines it keeps.
 QString LogTailNote() {
-    return QStringLiteral("ログは最後の %1 行だけを表示しています。変換データにはすべての行を保存します。");
+    return TLogMemo::tr("ログは最後の %1 行だけを表示しています。変換データにはすべての行を保存します。");
 }
 
 void SetPointSize(QWidget* widget, int points) {
@@ -279,7 +279,7 @@ TPelorin_Form1::TPelorin_Form1(QWidget* parent)
     Memo1->appendPlainText(QStringLiteral("Drop!"));
     Memo1->appendPlainText(QStringLiteral("Nc-Data File"));
 
-    btnAbort->setText(QStringLiteral("終了"));
+    btnAbort->setText(tr("終了"));
     bbtnStart->setEnabled(false);
 
     // The run keeps the start position, the flags, the source lines and the block model.
@@ -303,7 +303,9 @@ void TPelorin_Form1::BuildDesign() {
     form->installEventFilter(this);
 
     Panel1 = Panel(form, "Panel1", {2, 2, 420, 160}, QFrame::Raised);
-    leditDir = LabeledEdit(Panel1, "leditDir", QStringLiteral("Working Folde"), {12, 20, 391, 24});
+    // The design's captions of the panels are English, the first cut short; the English
+    // translation reads it whole.
+    leditDir = LabeledEdit(Panel1, "leditDir", tr("Working Folde"), {12, 20, 391, 24});
     leditOrgFilename =
         LabeledEdit(Panel1, "leditOrgFilename", QStringLiteral("Original Nc Data Filename"), {12, 70, 289, 24});
     leditNcFilename =
@@ -328,11 +330,11 @@ void TPelorin_Form1::BuildDesign() {
     Label(Panel2, "lblPer", QStringLiteral("/"), {248, 12, 5, 16});
     editAllNO = Place<QLineEdit>(Panel2, "editAllNO", {260, 10, 60, 24});
     bbtnStart = Place<QPushButton>(Panel2, "bbtnStart", {180, 48, 137, 74});
-    bbtnStart->setText(QStringLiteral("実行"));
+    bbtnStart->setText(tr("実行"));
     bbtnStart->setIcon(style()->standardIcon(QStyle::SP_DialogOkButton));
     bbtnStart->setDefault(true);
     btnAbort = Place<QPushButton>(Panel2, "btnAbort", {330, 48, 75, 73});
-    btnAbort->setText(QStringLiteral("強制終了"));
+    btnAbort->setText(tr("強制終了"));
 
     // The run reads none of these: they show what it took and where it is, to be copied.
     for (QLineEdit* shown : {leditDir, leditOrgFilename, leditNcFilename, editStartX, editStartY, editStartZ,
@@ -366,16 +368,16 @@ void TPelorin_Form1::BuildDesign() {
 }
 
 void TPelorin_Form1::BuildMenus() {
-    QMenu* file = menuBar()->addMenu(QStringLiteral("ファイル(&F)"));
+    QMenu* file = menuBar()->addMenu(tr("ファイル(&F)"));
     file->setObjectName(QStringLiteral("FileMenu"));
-    QAction* open = file->addAction(QStringLiteral("開く(&O)…"), this, &TPelorin_Form1::OpenFile);
+    QAction* open = file->addAction(tr("開く(&O)…"), this, &TPelorin_Form1::OpenFile);
     open->setObjectName(QStringLiteral("OpenAction"));
     open->setShortcut(QKeySequence::Open);
-    recentMenu_ = file->addMenu(QStringLiteral("最近使ったファイル(&R)"));
+    recentMenu_ = file->addMenu(tr("最近使ったファイル(&R)"));
     recentMenu_->setObjectName(QStringLiteral("RecentMenu"));
     FillRecentMenu();
 
-    QMenu* encoding = file->addMenu(QStringLiteral("BOM のないファイルの文字コード(&E)"));
+    QMenu* encoding = file->addMenu(tr("BOM のないファイルの文字コード(&E)"));
     encoding->setObjectName(QStringLiteral("EncodingMenu"));
     encodings_ = new QActionGroup(this);
     encodings_->setExclusive(true);
@@ -395,13 +397,13 @@ void TPelorin_Form1::BuildMenus() {
             [](QAction* action) { SetEncodingSetting(action->data().toString()); });
 
     file->addSeparator();
-    QAction* quit = file->addAction(QStringLiteral("終了(&Q)"), this, &QWidget::close);
+    QAction* quit = file->addAction(tr("終了(&Q)"), this, &QWidget::close);
     quit->setObjectName(QStringLiteral("QuitAction"));
     quit->setShortcut(QKeySequence::Quit);
 
-    QMenu* view = menuBar()->addMenu(QStringLiteral("表示(&V)"));
+    QMenu* view = menuBar()->addMenu(tr("表示(&V)"));
     view->setObjectName(QStringLiteral("ViewMenu"));
-    QAction* toolpath = view->addAction(QStringLiteral("ツールパス(&T)"), this, &TPelorin_Form1::ShowToolpath);
+    QAction* toolpath = view->addAction(tr("ツールパス(&T)"), this, &TPelorin_Form1::ShowToolpath);
     toolpath->setObjectName(QStringLiteral("ToolpathAction"));
     toolpath->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
 
@@ -425,12 +427,12 @@ void TPelorin_Form1::FillRecentMenu() {
 void TPelorin_Form1::OpenFile() {
     if (run_->Running()) return;
     const QString folder = selection_.WorkFolder.empty() ? DefaultFolder() : ToQString(selection_.WorkFolder);
-    QFileDialog dialog(this, QStringLiteral("NC プログラムを開く"), folder);
+    QFileDialog dialog(this, tr("NC プログラムを開く"), folder);
     dialog.setObjectName(QStringLiteral("OpenDialog"));
     dialog.setFileMode(QFileDialog::ExistingFile);
-    dialog.setNameFilters({QStringLiteral("NC プログラム (*.nc *.NC *.ngc *.NGC *.tap *.TAP *.cnc *.CNC *.eia *.EIA "
-                                          "*.mpf *.MPF *.min *.MIN *.txt *.TXT)"),
-                           QStringLiteral("すべてのファイル (*)")});
+    dialog.setNameFilters({tr("NC プログラム (*.nc *.NC *.ngc *.NGC *.tap *.TAP *.cnc *.CNC *.eia *.EIA "
+                              "*.mpf *.MPF *.min *.MIN *.txt *.TXT)"),
+                           tr("すべてのファイル (*)")});
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
     DropFiles(dialog.selectedFiles().constFirst());
 }
@@ -500,10 +502,10 @@ void TPelorin_Form1::LogLineChosen(std::int32_t line) {
 
 void TPelorin_Form1::PathLineChosen(std::int32_t line) {
     if (Memo1->SelectSourceLine(line)) {
-        toolpathWindow_->ShowChosen(QStringLiteral("%1 行目").arg(line));
+        toolpathWindow_->ShowChosen(tr("%1 行目").arg(line));
         return;
     }
-    const QString note = QStringLiteral("%1 行目はログにありません。ログは最後の %2 行だけを保持しています。")
+    const QString note = tr("%1 行目はログにありません。ログは最後の %2 行だけを保持しています。")
                              .arg(line)
                              .arg(Memo1->LineLimit());
     toolpathWindow_->ShowChosen(note);
@@ -558,10 +560,17 @@ void TPelorin_Form1::DropFiles(const QString& path) {
     // Nothing of the program before stays on screen.
     for (QLineEdit* shown : {editStartX, editStartY, editStartZ, editCurrentNO, editAllNO}) shown->clear();
     ClearProgramShown();
-    AddRecentFile(ToQString(selection_.SourcePath));
-    FillRecentMenu();
     Memo1->ClearLog();
     SetPointSize(Memo1, LogPointSize);
+    // A folder with no one program to take (several NcFile.NC in different case): nothing to
+    // run, and it says so now rather than as a missing file once 実行 is pressed.
+    if (selection_.Problem.Code != MessageCode::None) {
+        bbtnStart->setEnabled(false);
+        ShowFileError(selection_.Problem);
+        return;
+    }
+    AddRecentFile(ToQString(selection_.SourcePath));
+    FillRecentMenu();
     bbtnStart->setEnabled(true);
 }
 

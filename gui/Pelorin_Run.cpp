@@ -49,7 +49,7 @@ int TPelorin_Form1::ShowMessage(const Message& message, int mode) {
         for (const std::u16string& line : MessageLines(message)) dialog.AddLine(ToQString(line));
         const QString folder = QFileInfo(ToQString(message.File)).absolutePath();
         // Through a URL, never a shell: no path can become a command.
-        dialog.AddOffer("bbtnOpenFolder", QStringLiteral("フォルダを開く"),
+        dialog.AddOffer("bbtnOpenFolder", tr("フォルダを開く"),
                         [folder] { QDesktopServices::openUrl(QUrl::fromLocalFile(folder)); });
         dialog.SetMode(mode);
         dialog.OwnerTop = y();
@@ -79,7 +79,7 @@ void TPelorin_Form1::ShowRefusal(const Message& message) {
     refusalShown_ = true;
     // The reasons that name their line say it themselves.
     const QString where = message.Line > 0 ? ToQString(selection_.SourceName)
-                                           : QStringLiteral("%1 %2 行目").arg(ToQString(selection_.SourceName)).arg(markedLine_);
+                                           : tr("%1 %2 行目").arg(ToQString(selection_.SourceName)).arg(markedLine_);
     SetStatus(where + QStringLiteral(": ") + ToQString(MessageText(message)).simplified());
 }
 

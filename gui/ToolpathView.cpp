@@ -429,7 +429,7 @@ void ToolpathView::paintEvent(QPaintEvent* /*event*/) {
     painter.fillRect(rect(), Qt::white);
     if (!record_ || record_->Lines() == 0) {
         painter.setPen(Qt::darkGray);
-        painter.drawText(rect(), Qt::AlignCenter, QStringLiteral("表示するパスがありません"));
+        painter.drawText(rect(), Qt::AlignCenter, tr("表示するパスがありません"));
         return;
     }
     if (!cacheValid_ || cache_.isNull()) RenderCache();

@@ -22,6 +22,11 @@ QString ExtentText(const AxisExtent& extent) {
            Number(extent.Max - extent.Min) + QLatin1Char(')');
 }
 
+// A line of the legend in the colour the view draws it in.
+QString LegendEntry(const char* colour, const QString& text) {
+    return QStringLiteral("<span style='color:%1'>%2</span>").arg(QLatin1String(colour), text.toHtmlEscaped());
+}
+
 QString TimeText(double seconds) {
     const auto whole = static_cast<long long>(std::llround(seconds));
     return QStringLiteral("%1:%2:%3")
@@ -34,7 +39,7 @@ QString TimeText(double seconds) {
 
 ToolpathWindow::ToolpathWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     setObjectName(QStringLiteral("ToolpathWindow"));
-    setWindowTitle(QStringLiteral("Pelorin - ツールパス"));
+    setWindowTitle(tr("Pelorin - ツールパス"));
     resize(DesignedWidth, DesignedHeight);
 
     view_ = new ToolpathView(this);
@@ -43,31 +48,31 @@ ToolpathWindow::ToolpathWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
         const char* name;
         const char* caption;
         ToolpathAngle angle;
-    } angles[] = {{"btnTop", "上 (XY)", ToolpathAngle::Top},
-                  {"btnFront", "正面 (XZ)", ToolpathAngle::Front},
-                  {"btnSide", "側面 (YZ)", ToolpathAngle::Side},
-                  {"btnIsometric", "等角", ToolpathAngle::Isometric}};
+    } angles[] = {{"btnTop", QT_TR_NOOP("上 (XY)"), ToolpathAngle::Top},
+                  {"btnFront", QT_TR_NOOP("正面 (XZ)"), ToolpathAngle::Front},
+                  {"btnSide", QT_TR_NOOP("側面 (YZ)"), ToolpathAngle::Side},
+                  {"btnIsometric", QT_TR_NOOP("等角"), ToolpathAngle::Isometric}};
     for (const auto& angle : angles) {
         auto* button = new QToolButton(this);
         button->setObjectName(QString::fromLatin1(angle.name));
-        button->setText(QString::fromUtf8(angle.caption));
+        button->setText(tr(angle.caption));
         const ToolpathAngle chosen = angle.angle;
         connect(button, &QToolButton::clicked, view_, [this, chosen] { view_->SetAngle(chosen); });
         buttons->addWidget(button);
     }
     auto* fit = new QToolButton(this);
     fit->setObjectName(QStringLiteral("btnFit"));
-    fit->setText(QStringLiteral("全体"));
+    fit->setText(tr("全体"));
     connect(fit, &QToolButton::clicked, view_, &ToolpathView::Fit);
     buttons->addWidget(fit);
     chosen_ = new QLabel(this);
     chosen_->setObjectName(QStringLiteral("lblChosen"));
     buttons->addWidget(chosen_);
     buttons->addStretch();
-    auto* legend = new QLabel(QStringLiteral("<span style='color:#1e5ac8'>━ 元のプログラム</span> "
-                                             "<span style='color:#787878'>┅ 早送り</span> "
-                                             "<span style='color:#eb7814'>━ 変換後 (読み直し)</span> "
-                                             "<span style='color:#dc141e'>○ 拒否・不一致</span>"),
+    auto* legend = new QLabel(LegendEntry("#1e5ac8", tr("━ 元のプログラム")) + QLatin1Char(' ') +
+                                  LegendEntry("#787878", tr("┅ 早送り")) + QLatin1Char(' ') +
+                                  LegendEntry("#eb7814", tr("━ 変換後 (読み直し)")) + QLatin1Char(' ') +
+                                  LegendEntry("#dc141e", tr("○ 拒否・不一致")),
                               this);
     legend->setObjectName(QStringLiteral("lblLegend"));
     buttons->addWidget(legend);
@@ -79,13 +84,19 @@ ToolpathWindow::ToolpathWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
     const struct {
         const char* name;
         const char* caption;
-    } figures[] = {{"figExtentX", "X 範囲"},         {"figExtentY", "Y 範囲"},
-                   {"figExtentZ", "Z 範囲"},         {"figRapid", "早送り長さ"},
-                   {"figLinear", "直線送り長さ"},    {"figArc", "円弧長さ"},
-                   {"figTime", "加工時間 (推定)"},   {"figDiameter", "工具径"},
-                   {"figBlocks", "ブロック"},        {"figLines", "行"},
-                   {"figSwitchOver", "G91 にする行"}, {"figStart", "開始位置"}};
-    for (const auto& figure : figures) AddFigure(figure.name, QString::fromUtf8(figure.caption));
+    } figures[] = {{"figExtentX", QT_TR_NOOP("X 範囲")},
+                   {"figExtentY", QT_TR_NOOP("Y 範囲")},
+                   {"figExtentZ", QT_TR_NOOP("Z 範囲")},
+                   {"figRapid", QT_TR_NOOP("早送り長さ")},
+                   {"figLinear", QT_TR_NOOP("直線送り長さ")},
+                   {"figArc", QT_TR_NOOP("円弧長さ")},
+                   {"figTime", QT_TR_NOOP("加工時間 (推定)")},
+                   {"figDiameter", QT_TR_NOOP("工具径")},
+                   {"figBlocks", QT_TR_NOOP("ブロック")},
+                   {"figLines", QT_TR_NOOP("行")},
+                   {"figSwitchOver", QT_TR_NOOP("G91 にする行")},
+                   {"figStart", QT_TR_NOOP("開始位置")}};
+    for (const auto& figure : figures) AddFigure(figure.name, tr(figure.caption));
     auto* counted = new QLabel(figures_);
     counted->setObjectName(QStringLiteral("figCountedFrom"));
     counted->setWordWrap(true);
@@ -104,7 +115,9 @@ ToolpathWindow::ToolpathWindow(QWidget* owner) : QWidget(owner, Qt::Window) {
 QLabel* ToolpathWindow::AddFigure(const char* name, const QString& caption) {
     auto* grid = static_cast<QGridLayout*>(figures_->layout());
     const int row = grid->rowCount();
-    grid->addWidget(new QLabel(caption, figures_), row, 0);
+    auto* label = new QLabel(caption, figures_);
+    label->setObjectName(QLatin1String(name) + QLatin1String("Caption"));
+    grid->addWidget(label, row, 0);
     auto* value = new QLabel(figures_);
     value->setObjectName(QString::fromLatin1(name));
     value->setTextInteractionFlags(Qt::TextSelectableByMouse);
@@ -144,6 +157,6 @@ void ToolpathWindow::ShowFigures(const ProgramFigures& f) {
                                            ToQString(f.StartZ));
     // The block model starts its extents, lengths and times over at a tool change.
     set("figCountedFrom", f.CountedFrom > 0
-                              ? QStringLiteral("範囲・長さ・時間は %1 行目の工具交換からの値です。").arg(f.CountedFrom)
+                              ? tr("範囲・長さ・時間は %1 行目の工具交換からの値です。").arg(f.CountedFrom)
                               : QString());
 }

@@ -14,6 +14,7 @@
 #include "Pelorin_.h"
 #include "Settings.h"
 #include "TemporaryFiles.h"
+#include "WindowLanguage.h"
 
 namespace {
 
@@ -34,8 +35,9 @@ public:
     }
 };
 
-// The language of the messages: the Language setting (ja or en), which pelorin-convert reads
-// too, else the system's locale.
+// The language of the window and its messages: the Language setting (ja or en), which
+// pelorin-convert reads too, else the system's locale. It is taken once, at the start: the
+// captions are set as the windows are built.
 Language WindowLanguage() {
     const QString chosen = LanguageSetting();
     if (chosen == QLatin1String("ja")) return Language::Japanese;
@@ -49,7 +51,7 @@ int main(int argc, char** argv) {
     // A save interrupted by the session's end or a signal leaves no temporary file.
     RemoveTemporaryFilesOnSignals();
     Application application(argc, argv);
-    SetMessageLanguage(WindowLanguage());
+    InstallWindowLanguage(WindowLanguage());
     TPelorin_Form1 window;
     window.show();
     // Qt has taken its own options out of the arguments by now.

@@ -17,10 +17,13 @@ for arg in "$@"; do
 done
 
 # Building: the compiler and CMake; the window's Qt 6 Widgets (libgl-dev for the Qt6Gui CMake
-# package); rsvg-convert draws the PNG icons from the scalable one.
-packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev librsvg2-bin)
-# Running: a font with Japanese glyphs for the window's texts.
-packages+=(fonts-noto-cjk)
+# package); rsvg-convert draws the PNG icons from the scalable one; lrelease (qt6-l10n-tools,
+# without the designer and libclang qt6-tools-dev would bring) compiles the window's English
+# captions.
+packages=(cmake g++ make qt6-base-dev qt6-base-dev-tools libgl-dev librsvg2-bin qt6-l10n-tools)
+# Running: a font with Japanese glyphs for the window's texts; Qt's own Japanese texts (the
+# file dialog's and the message boxes' buttons).
+packages+=(fonts-noto-cjk qt6-translations-l10n)
 if $package; then
   # cpack's Debian generator (dpkg-shlibdeps, file), and what checks the package's desktop
   # entry, metadata, types of files, manual pages and completion.

@@ -6,15 +6,18 @@
 
 #include <QDesktopServices>
 #include <QDir>
+#include <QFile>
 #include <QFileDialog>
 #include <QLabel>
 #include <QMenu>
 #include <QSettings>
 #include <QStatusBar>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <cmath>
 
+#include "QtText.h"
 #include "ToolpathWindow.h"
 #include "WindowRun.h"
 
@@ -154,6 +157,33 @@ TEST(WindowMendsTest, ARefusalStaysOnScreenWithItsLineMarked) {
         EXPECT_EQ(run.window.StatusText(), QString());
         EXPECT_TRUE(log->extraSelections().isEmpty());
     }
+}
+
+// A folder holding NcFile.NC only in other cases, more than once (ncfile.nc, NCFILE.NC), names
+// no program: the drop says why at once, in a box and the status line as a file error is
+// shown, and 実行 stays off instead of finding no NcFile.NC later.
+TEST(WindowMendsTest, AFolderOfSeveralNcFilesInOtherCasesIsNotTaken) {
+    QTemporaryDir folder;
+    ASSERT_TRUE(folder.isValid());
+    for (const char* name : {"ncfile.nc", "NCFILE.NC"}) {
+        QFile file(folder.filePath(QLatin1String(name)));
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        file.write(TwoLines);
+    }
+    TPelorin_Form1 window;
+    window.show();
+    ModalAnswers answers({"OK"});
+    ASSERT_TRUE(DropOn(&window, {folder.path()}));
+
+    ASSERT_EQ(window.Selection().Problem.Code, MessageCode::FolderProgramAmbiguous);
+    const QString problem = ToQString(MessageText(window.Selection().Problem));
+    ASSERT_EQ(answers.seen.size(), 1u);
+    EXPECT_EQ(answers.seen[0].title, "Pelorin");
+    EXPECT_EQ(answers.seen[0].text, Text(problem));
+    EXPECT_NE(answers.seen[0].text.find("NcFile.NC"), std::string::npos);
+    EXPECT_EQ(window.StatusText(), problem.simplified());
+    EXPECT_FALSE(Child<QPushButton>(window, "bbtnStart")->isEnabled());
+    EXPECT_TRUE(answers.problems.empty());
 }
 
 // The window opens at its designed size wherever the desktop puts it, grows with the log
