@@ -50,7 +50,7 @@ QStringList AboutLines() {
     return {
         TqAboutBox::tr("概要"),
         TqAboutBox::tr("・G90モードNCデータをG91モードへ変換します。"),
-        TqAboutBox::tr("・工具交換(M06)には対応していません。"),
+        TqAboutBox::tr("・工具交換(M06)の後は、G90 が指令されるまで書いたまま写します。"),
         QString(),
         QString(),
         QString(),

@@ -196,8 +196,8 @@
         <translation>- Converts G90 (absolute) NC programs to G91 (incremental).</translation>
     </message>
     <message>
-        <source>・工具交換(M06)には対応していません。</source>
-        <translation>- Tool changes (M06) are not supported.</translation>
+        <source>・工具交換(M06)の後は、G90 が指令されるまで書いたまま写します。</source>
+        <translation>- After a tool change (M06), blocks are copied as written until G90 is commanded.</translation>
     </message>
     <message>
         <source>公開・改定&#x3000;</source>
