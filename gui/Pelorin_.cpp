@@ -291,7 +291,9 @@ TPelorin_Form1::~TPelorin_Form1() = default;
 void TPelorin_Form1::BuildDesign() {
     setObjectName(QStringLiteral("Pelorin_Form1"));
     setWindowTitle(QString::fromLatin1(DesignCaption));
-    setWindowIcon(QIcon(BadgePicture({64, 64})));
+    // The icon the package installs, as the desktop's menus show it; the badge where the
+    // program runs uninstalled.
+    setWindowIcon(QIcon::fromTheme(QStringLiteral("pelorin"), QIcon(BadgePicture({64, 64}))));
     QFont font(QStringLiteral("Tahoma"));
     font.setPixelSize(13);
     setFont(font);

@@ -51,6 +51,8 @@ int main(int argc, char** argv) {
     // A save interrupted by the session's end or a signal leaves no temporary file.
     RemoveTemporaryFilesOnSignals();
     Application application(argc, argv);
+    // Desktops match the window to its desktop entry (its name, icon and "Open with") by this.
+    QGuiApplication::setDesktopFileName(QStringLiteral("pelorin"));
     InstallWindowLanguage(WindowLanguage());
     TPelorin_Form1 window;
     window.show();
