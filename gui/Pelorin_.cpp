@@ -408,10 +408,42 @@ void TPelorin_Form1::BuildMenus() {
     QAction* toolpath = view->addAction(tr("ツールパス(&T)"), this, &TPelorin_Form1::ShowToolpath);
     toolpath->setObjectName(QStringLiteral("ToolpathAction"));
     toolpath->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_T));
+    BuildLanguageMenu(*view);
 
     QAction* about = menuBar()->addAction(QStringLiteral("About"));
     about->setObjectName(QStringLiteral("About1"));
     connect(about, &QAction::triggered, this, &TPelorin_Form1::ShowAbout);
+}
+
+void TPelorin_Form1::BuildLanguageMenu(QMenu& view) {
+    // The language is read when the program starts (its captions are made once): a choice
+    // here is kept in the setting the command line reads too, and shows from the next start.
+    QMenu* language = view.addMenu(tr("言語(&L)"));
+    language->setObjectName(QStringLiteral("LanguageMenu"));
+    auto* languages = new QActionGroup(this);
+    languages->setExclusive(true);
+    const QString chosen = LanguageSetting();
+    const struct {
+        const char* name;
+        QString caption;
+        QString value;
+    } choices[] = {{"Language_System", tr("システムに合わせる"), QString()},
+                            {"Language_ja", QStringLiteral("日本語"), QStringLiteral("ja")},
+                            {"Language_en", QStringLiteral("English"), QStringLiteral("en")}};
+    for (const auto& choice : choices) {
+        QAction* action = language->addAction(choice.caption);
+        action->setObjectName(QLatin1String(choice.name));
+        action->setCheckable(true);
+        action->setChecked(choice.value == chosen ||
+                           (choice.value.isEmpty() && chosen != QLatin1String("ja") &&
+                            chosen != QLatin1String("en")));
+        action->setData(choice.value);
+        languages->addAction(action);
+    }
+    connect(languages, &QActionGroup::triggered, this, [this](QAction* action) {
+        SetLanguageSetting(action->data().toString());
+        statusBar()->showMessage(tr("言語は次に起動したときから変わります。"), 10000);
+    });
 }
 
 void TPelorin_Form1::FillRecentMenu() {

@@ -152,6 +152,7 @@ protected:
 private:
     void BuildDesign();
     void BuildMenus();
+    void BuildLanguageMenu(QMenu& view);
     void FillRecentMenu();
     void LayOutLog();
     void ClearProgramShown();

@@ -36,6 +36,10 @@ QString EncodingSetting() {
 void SetEncodingSetting(const QString& encoding) { PelorinSettings().setValue(QStringLiteral("Encoding"), encoding); }
 
 QString LanguageSetting() { return PelorinSettings().value(QStringLiteral("Language")).toString(); }
+void SetLanguageSetting(const QString& language) {
+    if (language.isEmpty()) PelorinSettings().remove(QStringLiteral("Language"));
+    else PelorinSettings().setValue(QStringLiteral("Language"), language);
+}
 
 QStringList OfferedEncodings() {
     return {QString::fromLatin1(DefaultCodePage), QStringLiteral("UTF-8"), QStringLiteral("EUC-JP"),

@@ -20,6 +20,7 @@ void SetEncodingSetting(const QString& encoding);
 // The language of the messages ("Language": ja or en), which the command line reads too.
 // Empty or absent: the system's locale.
 QString LanguageSetting();
+void SetLanguageSetting(const QString& language);
 // The encodings offered in the File menu, the default first.
 QStringList OfferedEncodings();
 

@@ -55,6 +55,18 @@
         <translation>&amp;Toolpath</translation>
     </message>
     <message>
+        <source>言語(&amp;L)</source>
+        <translation>&amp;Language</translation>
+    </message>
+    <message>
+        <source>システムに合わせる</source>
+        <translation>As the System</translation>
+    </message>
+    <message>
+        <source>言語は次に起動したときから変わります。</source>
+        <translation>The language changes when the program next starts.</translation>
+    </message>
+    <message>
         <source>NC プログラムを開く</source>
         <translation>Open NC Program</translation>
     </message>

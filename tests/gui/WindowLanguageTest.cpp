@@ -78,8 +78,12 @@ QStringList ShownTexts(QWidget& root) {
     return texts;
 }
 
+// Japanese is offered by its own name in either language.
 void ExpectNoJapaneseIn(QWidget& root) {
-    for (const QString& text : ShownTexts(root)) EXPECT_EQ(Text(ForeignCharacters(text)), "") << Text(text);
+    for (const QString& text : ShownTexts(root)) {
+        if (text.startsWith(QLatin1String("Language_ja: "))) continue;
+        EXPECT_EQ(Text(ForeignCharacters(text)), "") << Text(text);
+    }
 }
 
 }  // namespace
@@ -101,6 +105,10 @@ TEST_F(WindowLanguageTest, TheCaptionsFollowTheLanguage) {
         {Main, "QuitAction", "終了(&Q)", "&Quit"},
         {Main, "ViewMenu", "表示(&V)", "&View"},
         {Main, "ToolpathAction", "ツールパス(&T)", "&Toolpath"},
+        {Main, "LanguageMenu", "言語(&L)", "&Language"},
+        {Main, "Language_System", "システムに合わせる", "As the System"},
+        {Main, "Language_ja", "日本語", "日本語"},
+        {Main, "Language_en", "English", "English"},
         // The design's English captions stay; the first, cut short in the design, is whole.
         {Main, "leditDirLabel", "Working Folde", "Working Folder"},
         {Main, "lblStartPosition", "Start Position", "Start Position"},

@@ -18,6 +18,7 @@
 #include <cmath>
 
 #include "QtText.h"
+#include "Settings.h"
 #include "ToolpathWindow.h"
 #include "WindowRun.h"
 
@@ -273,6 +274,24 @@ TEST(WindowMendsTest, TheEncodingChosenInTheFileMenuReadsTheProgram) {
     EXPECT_EQ(run.Read("PART-G91.NC"), "(PRICE 10\x80)\r\nG90G00X0Y0Z100.\r\nG91\r\nG01X10.000Y5.000\r\nG90\r\n");
     TPelorin_Form1 another;
     EXPECT_TRUE(Child<QAction>(another, "Encoding_CP1252")->isChecked());
+}
+
+// The language chosen in the View menu is the setting the command line reads too; it shows from
+// the next start, and the window says so. Following the system removes the setting.
+TEST(WindowMendsTest, TheLanguageChosenInTheViewMenuIsKeptForTheNextStart) {
+    FreshSettings fresh;
+    TPelorin_Form1 window;
+    EXPECT_TRUE(Child<QAction>(window, "Language_System")->isChecked());
+    Child<QAction>(window, "Language_en")->trigger();
+    EXPECT_EQ(LanguageSetting(), QStringLiteral("en"));
+    EXPECT_EQ(Text(window.statusBar()->currentMessage()), "言語は次に起動したときから変わります。");
+    EXPECT_EQ(Text(Child<QPushButton>(window, "bbtnStart")->text()), "実行");
+    {
+        TPelorin_Form1 next;
+        EXPECT_TRUE(Child<QAction>(next, "Language_en")->isChecked());
+    }
+    Child<QAction>(window, "Language_System")->trigger();
+    EXPECT_FALSE(PelorinSettings().contains(QStringLiteral("Language")));
 }
 
 // "pelorin FILE", as the desktop entry starts it, opens the window with FILE chosen.
