@@ -1,4 +1,6 @@
+#include <cmath>
 #include <cstdint>
+#include <numbers>
 
 #include "Ncgeometry.h"
 #include "Truncate.h"
@@ -43,6 +45,19 @@ void Widen(double& maximum, double& minimum, double high, double low) {
     if (low < minimum) minimum = low;
 }
 
+// The angle an arc turns through from start to end around centre, in degrees, in the sense of
+// direction (2 clockwise, 3 counter-clockwise) on the plane's (first, second) axes. A closed
+// arc is a full circle, as a control cuts it.
+double SweepDeg(std::int32_t direction, qPoint centre, qPoint start, qPoint end) {
+    double a1 = AngleDeg(centre, start);
+    double a2 = AngleDeg(centre, end);
+    if (a1 < 0) a1 += 360;
+    if (a2 < 0) a2 += 360;
+    double sweep = a2 - a1;
+    if (direction == 2) return sweep < 0 ? std::fabs(sweep) : 360 - sweep;
+    return sweep <= 0 ? sweep + 360 : sweep;
+}
+
 }  // namespace
 
 void qNcGeometry::CalcArcExtent(std::int32_t direction, double radius, qPoint centre, qPoint start, qPoint end,
@@ -72,19 +87,23 @@ void qNcGeometry::CalcArcExtent(std::int32_t direction, double radius, qPoint ce
     if (crossings & Cross270) secondMin = centre.Y - radius;
 }
 
-void qNcGeometry::CalcArc(std::int32_t plane, std::int32_t i) {
-    if (plane < 17 || plane > 19) return;
+double qNcGeometry::CalcArc(std::int32_t plane, std::int32_t i) {
+    if (plane < 17 || plane > 19) return 0.0;
     const std::int32_t r = Resolve(i);
     const std::int32_t motion = TruncateToInt(MotionGroup.Get(r));
 
-    // Start and end on the plane's two axes, and the offsets from the start to the centre.
-    double us, vs, ue, ve, a, b;
+    // Start and end on the plane's two axes, the offsets from the start to the centre, and
+    // the travel along the third axis (a helix).
+    double us, vs, ue, ve, a, b, travel;
     if (plane == 17) {
         us = GetX(r - 1), vs = GetY(r - 1), ue = GetX(r), ve = GetY(r), a = GetI(r), b = GetJ(r);
+        travel = GetZ(r) - GetZ(r - 1);
     } else if (plane == 18) {
         us = GetX(r - 1), vs = GetZ(r - 1), ue = GetX(r), ve = GetZ(r), a = GetI(r), b = GetK(r);
+        travel = GetY(r) - GetY(r - 1);
     } else {
         us = GetY(r - 1), vs = GetZ(r - 1), ue = GetY(r), ve = GetZ(r), a = GetJ(r), b = GetK(r);
+        travel = GetX(r) - GetX(r - 1);
     }
     const double cu = us + a;
     const double cv = vs + b;
@@ -96,11 +115,16 @@ void qNcGeometry::CalcArc(std::int32_t plane, std::int32_t i) {
     CenterZList.Add(plane == 17 ? endZ : cv);
     RadiusList.Add(radius);
 
-    if (!StatisticsOn) return;
+    if (!StatisticsOn) return 0.0;
+    const bool turns = motion == 2 || motion == 3;
+    // G02 turns clockwise as seen from the positive end of the axis the plane is normal to.
+    // Seen from +Z and +X, the (X, Y) and (Y, Z) axes stand as drawn; seen from +Y, Z points
+    // right and X up, so on the (X, Z) axes used here an arc turns the other way.
+    const std::int32_t sense = plane == 18 ? 5 - motion : motion;
     double firstMax = NcUnset, secondMax = NcUnset, firstMin = NoMinimum, secondMin = NoMinimum;
-    if (motion == 2 || motion == 3)
-        CalcArcExtent(motion, radius, qPoint(cu, cv), qPoint(us, vs), qPoint(ue, ve), firstMax, secondMax,
-                      firstMin, secondMin);
+    if (turns)
+        CalcArcExtent(sense, radius, qPoint(cu, cv), qPoint(us, vs), qPoint(ue, ve), firstMax, secondMax, firstMin,
+                      secondMin);
     if (plane == 17) {
         if (XSeen) Widen(MaxX, MinX, firstMax, firstMin);
         if (YSeen) Widen(MaxY, MinY, secondMax, secondMin);
@@ -112,4 +136,7 @@ void qNcGeometry::CalcArc(std::int32_t plane, std::int32_t i) {
         if (YSeen) Widen(MaxY, MinY, firstMax, firstMin);
         if (ZSeen) Widen(MaxZ, MinZ, secondMax, secondMin);
     }
+    if (!turns) return 0.0;
+    const double turned = SweepDeg(sense, qPoint(cu, cv), qPoint(us, vs), qPoint(ue, ve)) / 360 * (2 * radius * std::numbers::pi);
+    return Hypot(turned, travel);
 }

@@ -3,7 +3,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <numbers>
 
 #include "Ncgeometry.h"
 #include "Messages.h"
@@ -218,22 +217,7 @@ void qNcGeometry::AddStatistics(std::int32_t n, std::int32_t motion, std::int32_
             LinearLength += length;
         }
     } else if (motion == 2 || motion == 3) {
-        CalcArc(plane, n);
-        // Sweep and length are taken in the XY plane whatever the plane of the arc.
-        const qPoint centre(GetCenterX(n), GetCenterY(n));
-        const double radius = GetRadius(n);
-        double a1 = AngleDeg(centre, qPoint(px, py));
-        double a2 = AngleDeg(centre, qPoint(cx, cy));
-        if (a1 < 0) a1 += 360;
-        if (a2 < 0) a2 += 360;
-        double sweep = a2 - a1;
-        if (motion == 2) {
-            sweep = sweep < 0 ? std::fabs(sweep) : 360 - sweep;
-        } else if (sweep <= 0) {
-            // A closed G03 arc is a full circle, as the controller cuts it.
-            sweep += 360;
-        }
-        const double length = sweep / 360 * (2 * radius * std::numbers::pi);
+        const double length = CalcArc(plane, n);
         const std::int32_t feed = GetFeed(0);
         if (feed != 0) ArcTime += length / feed * 60;
         ArcLength += length;

@@ -94,7 +94,9 @@ public:
                                       std::u16string_view close, std::int32_t i) const;
 
     // Arc centre and radius of block i in the plane (17, 18, 19), and the extents it reaches.
-    void CalcArc(std::int32_t plane, std::int32_t i);
+    // Returns the length of its path where statistics are on (0 otherwise): the turn in its
+    // plane, and for a helix the travel along the third axis with it.
+    double CalcArc(std::int32_t plane, std::int32_t i);
     // The extremes an arc reaches where it crosses the axis directions through its centre;
     // points hold (first axis, second axis) of the plane. Unreached results keep NcUnset for
     // the maxima and +9999 for the minima.

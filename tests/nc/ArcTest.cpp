@@ -172,7 +172,8 @@ TEST(ArcBlockTest, XYPlaneCentreRadiusAndExtents) {
     }
 }
 
-// ZX plane (G18): the first axis is X, the second Z, the offsets I and K.
+// ZX plane (G18): the first axis is X, the second Z, the offsets I and K. G02 turns clockwise
+// as seen from +Y, where Z points right and X up: on the (X, Z) axes that is the other way.
 TEST(ArcBlockTest, ZXPlaneUsesIAndKAndWidensXAndZ) {
     struct Row {
         const char* shows;
@@ -180,10 +181,11 @@ TEST(ArcBlockTest, ZXPlaneUsesIAndKAndWidensXAndZ) {
         double maxX, minX, maxZ, minZ;
     };
     const double r = std::sqrt(5.0);
-    // From X5 Z2 around the centre X6 Z0: the start lies in quadrant 2, the end X7 Z2 in 1.
+    // From X5 Z2 around the centre X6 Z0 to X7 Z2: G03 goes the short way over Z+r, G02 the
+    // long way under the centre.
     const Row rows[] = {
-        {"clockwise_crosses_90_only", u"G18G02X7.Z2.I1.K-2.", 7, 5, r, 2},
-        {"counter_clockwise_crosses_180_270_0", u"G18G03X7.Z2.I1.K-2.", 6 + r, 6 - r, 2, -r},
+        {"counter_clockwise_crosses_plus_z_only", u"G18G03X7.Z2.I1.K-2.", 7, 5, r, 2},
+        {"clockwise_goes_round_below", u"G18G02X7.Z2.I1.K-2.", 6 + r, 6 - r, 2, -r},
     };
     for (const Row& row : rows) {
         SCOPED_TRACE(row.shows);

@@ -404,6 +404,34 @@ TEST(BlockTest, ArcLengthAndTimeFollowTheSenseOfRotation) {
     }
 }
 
+// An arc's length is its turn in its own plane, in the sense the control turns it there (G18:
+// clockwise as seen from +Y), and a helix adds its travel along the third axis. Each arc turns
+// a quarter of a circle of radius 10.
+TEST(BlockTest, ArcLengthIsTakenInTheArcsPlane) {
+    const double quarter = 5 * Pi;
+    struct Row {
+        const char* shows;
+        std::u16string_view start, arc;
+        double length;
+    } rows[] = {
+        {"xy_quarter", u"G00 X10. Y0 Z0", u"G17 G03 X0 Y10. I-10. F100", quarter},
+        {"xy_helix", u"G00 X10. Y0 Z0", u"G17 G03 X0 Y10. Z-3. I-10. F100", std::hypot(quarter, 3.0)},
+        // From +X of the centre to +Z: a quarter counter-clockwise as seen from +Y, three as drawn on X, Z.
+        {"zx_g02_quarter", u"G00 X10. Y0 Z0", u"G18 G02 X0 Z10. I-10. K0 F100", quarter},
+        {"zx_g03_three_quarters", u"G00 X10. Y0 Z0", u"G18 G03 X0 Z10. I-10. K0 F100", 3 * quarter},
+        {"zx_helix", u"G00 X10. Y0 Z0", u"G18 G02 X0 Y4. Z10. I-10. K0 F100", std::hypot(quarter, 4.0)},
+        {"yz_g03_quarter", u"G00 X0 Y10. Z0", u"G19 G03 Y0 Z10. J-10. K0 F100", quarter},
+        {"yz_g02_three_quarters", u"G00 X0 Y10. Z0", u"G19 G02 Y0 Z10. J-10. K0 F100", 3 * quarter},
+    };
+    for (const Row& row : rows) {
+        SCOPED_TRACE(row.shows);
+        qNcGeometry m = Fed({row.start});
+        m.AddBlock(row.arc);
+        EXPECT_NEAR(m.ArcLength, row.length, 1e-9);
+        EXPECT_NEAR(m.ArcTime, row.length / 100 * 60, 1e-9);
+    }
+}
+
 TEST(BlockTest, ThreadBlockAddsNoArcEntry) {
     qNcGeometry m = Fed({u"G00 X10. Y0", u"G03 X14. Y4. I4. F100"});
     const double arcLength = m.ArcLength;
