@@ -124,8 +124,7 @@ void CliView::ShowFileError(const Message& problem) {
 }
 
 void CliView::ShowModelMessage(std::u16string_view text) {
-    Message model;
-    model.Code = MessageCode::CommentSyntaxError;
+    Message model = MessageOf(MessageCode::CommentSyntaxError);
     model.Line = current_ - 1;
     stopped_ = model;
     // The block model reports an unbalanced comment while reading the line after it.

@@ -28,8 +28,7 @@ std::optional<int> CountIn(std::string_view text, int low, int high) {
 
 // A usage error about an option, its name as given.
 Message OptionError(MessageCode code, std::string_view name, std::int32_t count = 0) {
-    Message error;
-    error.Code = code;
+    Message error = MessageOf(code);
     error.Name = PathFromBytes(name);
     error.Count = count;
     return error;

@@ -34,16 +34,10 @@ enum ExitStatus {
     CommentSyntaxError = 255,  // the block model's -1
 };
 
-Message UsageMessage(MessageCode code) {
-    Message message;
-    message.Code = code;
-    return message;
-}
-
 // A usage error and the line that points to the help, in the language of the messages.
 int UsageFailure(const Message& message) {
     const std::string text = PathToBytes(u"pelorin-convert: " + MessageBody(message) + u"\n" +
-                                         MessageBody(UsageMessage(MessageCode::TryHelp)) + u"\n");
+                                         MessageBody(MessageOf(MessageCode::TryHelp)) + u"\n");
     std::fwrite(text.data(), 1, text.size(), stderr);
     return UsageError;
 }
@@ -106,16 +100,16 @@ std::vector<Job> JobsFor(const CliOptions& options) {
 
 // Why the options cannot be carried out together (code None: they can).
 Message Conflict(const CliOptions& options, const std::vector<Job>& jobs) {
-    if (options.Inputs.empty()) return UsageMessage(MessageCode::NoProgramGiven);
-    if (options.Output && options.Inputs.size() > 1) return UsageMessage(MessageCode::OutputTakesOneInput);
+    if (options.Inputs.empty()) return MessageOf(MessageCode::NoProgramGiven);
+    if (options.Output && options.Inputs.size() > 1) return MessageOf(MessageCode::OutputTakesOneInput);
     std::size_t standardInputs = 0;
     bool toStandardOutput = false;
     for (const Job& job : jobs) {
         standardInputs += job.Source == StandardStream;
         toStandardOutput = toStandardOutput || job.Target == StandardStream;
     }
-    if (standardInputs > 1) return UsageMessage(MessageCode::StandardInputTwice);
-    if (options.Json && toStandardOutput && !options.Check) return UsageMessage(MessageCode::JsonNeedsOutputFile);
+    if (standardInputs > 1) return MessageOf(MessageCode::StandardInputTwice);
+    if (options.Json && toStandardOutput && !options.Check) return MessageOf(MessageCode::JsonNeedsOutputFile);
     return {};
 }
 
@@ -139,7 +133,7 @@ int main(int argc, char** argv) {
     }
 
     auto unknownEncoding = [](MessageCode code, const std::string& name) {
-        Message message = UsageMessage(code);
+        Message message = MessageOf(code);
         message.Name = PathFromBytes(name);
         return message;
     };
@@ -192,7 +186,7 @@ int main(int argc, char** argv) {
             results[i] = result;
             if (options.Json) {
                 ProgramReport report;
-                report.File = job.Source == StandardStream ? std::u16string(StandardStream) : job.Source;
+                report.File = job.Source;
                 report.Target = job.Target;
                 report.Result = result;
                 report.CheckOnly = options.Check;

@@ -25,12 +25,6 @@ std::u16string AxisText(char16_t letter, double value) {
     return text;
 }
 
-Message MessageOf(MessageCode code) {
-    Message message;
-    message.Code = code;
-    return message;
-}
-
 }  // namespace
 
 ConversionRun::ConversionRun(RunView& view) : view_(view), codePage_(DefaultCodePage) {

@@ -434,12 +434,12 @@ void TPelorin_Form1::BuildLanguageMenu(QMenu& view) {
         QAction* action = language->addAction(choice.caption);
         action->setObjectName(QLatin1String(choice.name));
         action->setCheckable(true);
-        action->setChecked(choice.value == chosen ||
-                           (choice.value.isEmpty() && chosen != QLatin1String("ja") &&
-                            chosen != QLatin1String("en")));
+        action->setChecked(choice.value == chosen);
         action->setData(choice.value);
         languages->addAction(action);
     }
+    // A setting that is neither ja nor en is no choice: the window follows the system.
+    if (languages->checkedAction() == nullptr) languages->actions().constFirst()->setChecked(true);
     connect(languages, &QActionGroup::triggered, this, [this](QAction* action) {
         SetLanguageSetting(action->data().toString());
         statusBar()->showMessage(tr("言語は次に起動したときから変わります。"), 10000);

@@ -35,8 +35,7 @@ bool IsRefusal(MessageCode code) {
 int TPelorin_Form1::ShowMessage(const Message& message, int mode) {
     if (IsRefusal(message.Code)) {
         ShowRefusal(message);
-        Message at;
-        at.Code = MessageCode::RefusedAt;
+        Message at = MessageOf(MessageCode::RefusedAt);
         at.File = selection_.SourcePath;
         at.Line = markedLine_;
         std::vector<std::u16string> lines = MessageLines(at);

@@ -92,18 +92,14 @@ double qNcGeometry::CalcArc(std::int32_t plane, std::int32_t i) {
     const std::int32_t r = Resolve(i);
     const std::int32_t motion = TruncateToInt(MotionGroup.Get(r));
 
-    // Start and end on the plane's two axes, the offsets from the start to the centre, and
-    // the travel along the third axis (a helix).
-    double us, vs, ue, ve, a, b, travel;
+    // Start and end on the plane's two axes, and the offsets from the start to the centre.
+    double us, vs, ue, ve, a, b;
     if (plane == 17) {
         us = GetX(r - 1), vs = GetY(r - 1), ue = GetX(r), ve = GetY(r), a = GetI(r), b = GetJ(r);
-        travel = GetZ(r) - GetZ(r - 1);
     } else if (plane == 18) {
         us = GetX(r - 1), vs = GetZ(r - 1), ue = GetX(r), ve = GetZ(r), a = GetI(r), b = GetK(r);
-        travel = GetY(r) - GetY(r - 1);
     } else {
         us = GetY(r - 1), vs = GetZ(r - 1), ue = GetY(r), ve = GetZ(r), a = GetJ(r), b = GetK(r);
-        travel = GetX(r) - GetX(r - 1);
     }
     const double cu = us + a;
     const double cv = vs + b;
@@ -137,6 +133,8 @@ double qNcGeometry::CalcArc(std::int32_t plane, std::int32_t i) {
         if (ZSeen) Widen(MaxZ, MinZ, secondMax, secondMin);
     }
     if (!turns) return 0.0;
+    // A helix travels along the axis the plane is normal to as it turns.
+    const double travel = plane == 17 ? endZ - GetZ(r - 1) : plane == 18 ? GetY(r) - GetY(r - 1) : GetX(r) - GetX(r - 1);
     const double turned = SweepDeg(sense, qPoint(cu, cv), qPoint(us, vs), qPoint(ue, ve)) / 360 * (2 * radius * std::numbers::pi);
     return Hypot(turned, travel);
 }

@@ -141,9 +141,10 @@ std::vector<std::u16string> MessageLines(const Message& message);
 std::u16string MessageBody(const Message& message);
 // The message as one text, its lines joined by line breaks.
 std::u16string MessageText(const Message& message);
-// A message of a code alone.
-inline std::u16string MessageText(MessageCode code) {
+// A message of a code alone, its other fields to be filled in.
+inline Message MessageOf(MessageCode code) {
     Message message;
     message.Code = code;
-    return MessageText(message);
+    return message;
 }
+inline std::u16string MessageText(MessageCode code) { return MessageText(MessageOf(code)); }
