@@ -19,8 +19,6 @@ constexpr int AbortStatus = 1;
 constexpr int AbortConfirmed = 1;
 constexpr int ModeOk = 1;
 constexpr int ModeOkCancel = 2;
-// Lines between two calls that give the model's old entries back, where it keeps no histories.
-constexpr std::int32_t ForgetEvery = 4096;
 
 // The value of a word's number text in units of the last of decimals places, exactly: false
 // where it has more decimals, is no plain decimal or does not fit.
@@ -271,8 +269,6 @@ RunResult ConversionRun::Convert(std::u16string_view sourcePath, std::u16string_
             return RunResult::FileError;
         }
         const LineOutcome outcome = ConvertLine(i, line_);
-        // The model is read at its newest two entries only: the older ones go back in whole pages.
-        if (!keepHistories_ && i % ForgetEvery == ForgetEvery - 1) model_.ForgetHistoryBefore(model_.BlockCount() - 2);
         if (outcome == LineOutcome::Ended) {
             Finish();
             return endedWith_ == AbortStatus ? RunResult::Aborted : RunResult::CommentSyntaxError;
@@ -338,7 +334,6 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
     model_.AddBlock(line);
     if (ended_) return LineOutcome::Ended;
 
-    const std::int32_t h = model_.BlockCount() - 1;
     const ParsedBlock& block = model_.Block();
     LineState state = LineStateOf(model_, currentLine_);
     state.Ahead = &ahead_;
@@ -370,7 +365,7 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
         return LineOutcome::Logged;
     }
 
-    const bool incremental = TruncateToInt(model_.DistanceGroup.Get(h)) == 91;
+    const bool incremental = model_.Newest().Code(ModalGroup::Distance) == 91;
     // Rotary axes are followed here, from their words: the block model knows X, Y and Z only.
     AxisIncrements increments{};
     if (block.Letters().Has(u'A') || block.Letters().Has(u'B') || block.Letters().Has(u'C')) {
@@ -384,7 +379,7 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
         bool rewrites = false;
         for (const bool axis : decision.Rewrite) rewrites = rewrites || axis;
         rewrites = rewrites || decision.CycleZ || decision.CycleR || decision.RepeatsInPlace > 0;
-        Quantize(h);
+        Quantize();
         for (std::size_t a = 0; a < LinearAxisCount; ++a) {
             if (!decision.Rewrite[a]) continue;
             if (!Quantized()[a] || !PreviouslyQuantized()[a]) {
@@ -422,7 +417,7 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u
 
     if (decision.SwitchOver) {
         // The switch-over line itself stays absolute; "G91" follows on a line of its own.
-        Quantize(h);
+        Quantize();
         if (!Quantized()[0] || !Quantized()[1] || !Quantized()[2]) {
             RefuseLine(line, MessageCode::PositionOutOfRange, 0);
             return LineOutcome::Refused;
@@ -537,7 +532,7 @@ ReadPositions ConversionRun::SourcePositions(const LineState& state) const {
 bool ConversionRun::RestoreModeAtEnd() {
     const DistanceMode mode = rules_.ModeLineAtEnd(model_.State());
     if (mode == DistanceMode::Unknown) return true;
-    if (model_.GetCommentState(0) == CommentOpen) {
+    if (model_.Newest().CommentState == CommentOpen) {
         // The last line leaves a comment open: the line would be part of it.
         RefuseLine(line_, MessageCode::ModeLineInsideComment, 0);
         return false;
@@ -549,16 +544,15 @@ bool ConversionRun::RestoreModeAtEnd() {
     return true;
 }
 
-// The absolute position after block h in units of the output's last decimal. Increments are
+// The absolute position after the newest block in units of the output's last decimal. Increments are
 // differences of these, so that however long the program, the written increments add up to
 // the rounded absolute position and never drift from it. An axis without a known position
 // may stand anywhere in the model: only the axes rewritten need to fit.
-void ConversionRun::Quantize(std::int32_t h) {
+void ConversionRun::Quantize() {
     std::array<std::int64_t, 3>& units = Units();
     std::array<bool, 3>& fits = quantized_[now_];
-    fits[0] = RoundToUnits(model_.GetX(h), decimals_, units[0]);
-    fits[1] = RoundToUnits(model_.GetY(h), decimals_, units[1]);
-    fits[2] = RoundToUnits(model_.GetZ(h), decimals_, units[2]);
+    const std::array<double, 3>& at = model_.Newest().Position;
+    for (std::size_t a = 0; a < 3; ++a) fits[a] = RoundToUnits(at[a], decimals_, units[a]);
 }
 
 // The position of a rewritten axis in G91 from its word's decimal text, exactly: the position

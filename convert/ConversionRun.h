@@ -131,7 +131,7 @@ private:
     void StartFresh();
     void ChooseDecimals();
     LineOutcome ConvertLine(std::int32_t index, std::u16string_view line);
-    void Quantize(std::int32_t h);
+    void Quantize();
     void IncrementUnits(const ParsedBlock& block, std::size_t axis);
     // The most digits a number written may have (0: any): the control's limit once the output
     // carries more decimals than six, as a CAM program's may; up to six, as ever, none.

@@ -49,7 +49,7 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
 
     // Code and comment parts, split against the state the line before ended in, and the
     // line's words and codes, read once.
-    const std::int32_t previousState = CommentStateList.Get(n - 1);
+    const std::int32_t previousState = newest_.CommentState;
     const CommentDelimiters delimiters = Delimiters();
     block_.Read(text, delimiters, previousState);
     const std::int32_t state = block_.State();
@@ -108,57 +108,62 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
         ClearTimes();
     }
 
+    // The words and codes of the block as interpreted, recorded where the model keeps its
+    // histories; the newest entry takes them from the block itself either way.
     const std::u16string_view line = current->Code();
     const LetterIndex* letters = &current->Letters();
-    qNcXYZIJK::AddBlock(line, *letters);
-    qNcTool::AddBlock(line, *letters);
-    qNcFeed::AddBlock(line, *letters);
-    qNcGCode::AddBlock(current->Sorted());
+    if (Histories) {
+        qNcXYZIJK::AddBlock(line, *letters);
+        qNcTool::AddBlock(line, *letters);
+        qNcFeed::AddBlock(line, *letters);
+        qNcGCode::AddBlock(current->Sorted());
+    }
+    const ModelEntry previous = newest_;
+    TakeCodes(current->Sorted(), newest_.Codes);
+    if (HasNumberAt(line, letters->Find(u'F'))) newest_.Feed = current->Number(u'F');
 
-    const std::int32_t motion = TruncateToInt(MotionGroup.Get(MotionGroup.Count() - 1));
-    const std::int32_t plane = TruncateToInt(PlaneGroup.Get(PlaneGroup.Count() - 1));
-    const std::int32_t distance = TruncateToInt(DistanceGroup.Get(DistanceGroup.Count() - 1));
+    const std::int32_t motion = newest_.Code(ModalGroup::Motion);
+    const std::int32_t plane = newest_.Code(ModalGroup::Plane);
+    const std::int32_t distance = newest_.Code(ModalGroup::Distance);
 
     // Tool diameter announced in a comment, "(D=10)" or "(dia = 6.5)"; 0 keeps the last one.
-    const double previousDiameter = DiameterList.Get(n - 1);
     double diameter = 0.0;
     if (state != NoComment) {
         const std::u16string words = DeleteSpaces(UpperAscii(comment));
         if (FindText(words, DiameterKeys[0]) >= 0) diameter = TextToDoubleAfter(words, DiameterKeys[0]);
         if (FindText(words, DiameterKeys[1]) >= 0) diameter = TextToDoubleAfter(words, DiameterKeys[1]);
     }
-    DiameterList.Add(diameter == 0.0 ? previousDiameter : diameter);
+    if (diameter != 0.0) newest_.Diameter = diameter;
+    if (Histories) DiameterList.Add(newest_.Diameter);
 
     // Absolute position. An axis the block names with a number moves: to the word in G90, by
     // it in G91. An axis it does not name stays where the machine is, in either mode (after
     // 'G91 X5.' the X of a later 'G90 Y0.' is where the increments took it, not the last word).
-    const bool namesX = HasNumberAt(line, letters->Find(u'X'));
-    const bool namesY = HasNumberAt(line, letters->Find(u'Y'));
-    const bool namesZ = HasNumberAt(line, letters->Find(u'Z'));
+    const std::array<double, 3>& was = previous.Position;
     CycleHole hole;
     bool drills = false;
     if (Cycles.Follows(block_)) {
-        const std::int32_t retract = TruncateToInt(ReturnLevelGroup.Get(ReturnLevelGroup.Count() - 1));
-        drills = Cycles.AddBlock(block_, distance, retract, plane, GetX(n - 1), GetY(n - 1), GetZ(n - 1), hole);
+        const std::int32_t retract = newest_.Code(ModalGroup::ReturnLevel);
+        drills = Cycles.AddBlock(block_, distance, retract, plane, was[0], was[1], was[2], hole);
     }
-    double x, y, z;
+    std::array<double, 3>& at = newest_.Position;
     if (drills) {
         // A hole ends where the cycle leaves the tool, not at its Z word.
-        x = hole.X;
-        y = hole.Y;
-        z = hole.End;
-    } else if (distance == 91) {
-        x = GetX(n - 1) + (namesX ? GetXWord(n) : 0.0);
-        y = GetY(n - 1) + (namesY ? GetYWord(n) : 0.0);
-        z = GetZ(n - 1) + (namesZ ? GetZWord(n) : 0.0);
+        at = {hole.X, hole.Y, hole.End};
     } else {
-        x = namesX ? GetXWord(n) : GetX(n - 1);
-        y = namesY ? GetYWord(n) : GetY(n - 1);
-        z = namesZ ? GetZWord(n) : GetZ(n - 1);
+        for (std::size_t a = 0; a < 3; ++a) {
+            const std::size_t word = letters->Find(AxisLetters[a]);
+            if (!HasNumberAt(line, word)) continue;
+            const double value = NumberTextValue(NumberTextAt(line, word));
+            at[a] = distance == 91 ? was[a] + value : value;
+        }
     }
-    XList.Add(x);
-    YList.Add(y);
-    ZList.Add(z);
+    if (Histories) {
+        XList.Add(at[0]);
+        YList.Add(at[1]);
+        ZList.Add(at[2]);
+    }
+    const double x = at[0], y = at[1], z = at[2];
 
     // The machine state, committed once for the block as it was written (not as rewritten
     // for the histories above).
@@ -169,21 +174,22 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
     lastArc_ = {};
     if (StatisticsOn) {
         // The running statistics and the arc histories, for their readers.
-        if (Histories && drills) AddHoleStatistics(hole, GetX(n - 1), GetY(n - 1), GetZ(n - 1));
+        if (Histories && drills) AddHoleStatistics(hole, was[0], was[1], was[2]);
         else if (Histories) AddStatistics(n, motion, plane);
         // The feed of the block as written, fractions kept (F7.5 in an inch program).
-        AddFigures(motion, plane, FWord.Get(n - 1), drills ? &hole : nullptr, diameter);
+        AddFigures(motion, plane, newest_.Feed, drills ? &hole : nullptr, diameter);
     }
 
     // An unbalanced comment is reported while the block after it is added: only then is it
     // sure that the comment did not close.
-    if (GetCommentState(n - 1) == CommentError) {
+    if (previous.CommentState == CommentError) {
         ShowMessageBox(MessageText(MessageCode::CommentSyntaxError));
         EndProgram(-1);
     }
 
-    CommentStateList.Add(state);
+    newest_.CommentState = state;
     if (!Histories) return ++BlockCount_;
+    CommentStateList.Add(state);
     // A line with a ";" comment keeps the split the block was read with.
     if (!block_.WithoutDelimiters() && !block_.SemicolonComment() && !block_.NestedRead() && state != previousState) {
         // The stored split sees the block's own state, which can differ from the one above.

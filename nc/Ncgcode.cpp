@@ -36,6 +36,17 @@ void qNcGCode::SetDefaults() {
     GCodeCount = 1;
 }
 
+std::array<double, GCodeGroupCount> qNcGCode::StartCodes() {
+    std::array<double, GCodeGroupCount> codes{};
+    for (std::size_t g = 0; g < codes.size(); ++g) codes[g] = Groups[g].Default;
+    return codes;
+}
+
+void qNcGCode::TakeCodes(const SortedGCodes& sorted, std::array<double, GCodeGroupCount>& codes) {
+    for (std::size_t g = 0; g < codes.size(); ++g)
+        if (!sorted[g].empty()) codes[g] = NumberTextValue(sorted[g]);
+}
+
 SortedGCodes qNcGCode::SortGCodes(std::u16string_view text) {
     ParsedBlock block;
     block.ReadCode(text);

@@ -50,6 +50,11 @@ void qNcGeometry::SetInitialState() {
     StartY = InitialY;
     StartZ = InitialZ;
     StatisticsOn = true;
+    newest_.Position = {InitialX, InitialY, InitialZ};
+    newest_.Codes = StartCodes();
+    newest_.Feed = ListEmptyValue;
+    newest_.Diameter = InitialDiameter;
+    newest_.CommentState = NoComment;
     BlockCount_ = 1;
 }
 

@@ -21,6 +21,7 @@
 #include "Ncxyz.h"
 #include "ParsedBlock.h"
 #include "PlaneMath.h"
+#include "Truncate.h"
 #include "TextList.h"
 #include "Vlist.h"
 
@@ -49,6 +50,23 @@ struct ArcCentre {
 // text starts inside a comment; an empty close means the comment runs to the end of the line.
 std::u16string RemoveComment(std::u16string_view text, std::u16string_view open, std::u16string_view close);
 
+// What the model holds of its newest block whether or not it keeps histories: the values its
+// histories' newest entries have, and all a block needs of the blocks before it.
+struct ModelEntry {
+    // Where X, Y and Z stand in the model (NcUnset until the program or the start names them).
+    std::array<double, 3> Position{};
+    // The newest code of each modal group (ModalGroup order), as a value: 1 for G01, 81 for G81.
+    std::array<double, ModalGroupCount> Codes{};
+    // The feed in force (ListEmptyValue before any F) and the tool diameter announced last.
+    double Feed = 0.0;
+    double Diameter = 0.0;
+    // The comment state the block's line ends in.
+    std::int32_t CommentState = 0;
+    std::int32_t Code(ModalGroup group) const {
+        return TruncateToInt(Codes[static_cast<std::size_t>(group)]);
+    }
+};
+
 class qNcGeometry : public qNcXYZIJK, public qNcGCode, public qNcTool, public qNcFeed {
 public:
     explicit qNcGeometry(std::u16string open1 = u"(", std::u16string close1 = u")",
@@ -68,6 +86,8 @@ public:
     const MachineState& State() const { return state_; }
     const MachineState& StateBefore() const { return before_; }
     const BlockEffects& Effects() const { return effects_; }
+    // The newest block's entry, the same with or without histories.
+    const ModelEntry& Newest() const { return newest_; }
     // How the machine's builder set up the control; takes effect from a fresh state, where
     // the figures start (a run's start block, which stands for no position, is in none).
     void SetBehaviour(const MachineBehaviour& behaviour);
@@ -152,10 +172,12 @@ public:
     // Keywords that announce a tool diameter in a comment; the first two are consulted.
     std::array<std::u16string, 4> DiameterKeys{u"D=", u"DIA=", u"", u""};
 
-    // Whether the model keeps what only its readers use: the block, code and comment texts of
-    // every block (BlockTextList and the two after it), the arc centres and radii, and the
-    // running statistics below. Without them a block's texts are read and used, not stored,
-    // and the figures (Figures()) are all the model measures. Reset keeps them again.
+    // Whether the model records its histories: a value a block of every word, modal group,
+    // position, text, arc centre and radius, and the running statistics below. They are for
+    // their readers (the window's drawing, the tests of the model). Without them a block is
+    // read, committed and measured all the same, and only its newest entry (Newest()), the
+    // machine state and the figures (Figures()) are kept: the histories hold the start entry
+    // alone, and memory does not grow with the program. Reset records them again.
     bool Histories = true;
     bool StatisticsOn = true;
     double RapidLength = 0.0, LinearLength = 0.0, ArcLength = 0.0;
@@ -198,6 +220,7 @@ private:
     // literally (a dwell, a reference return, a tool change).
     ParsedBlock block_;
     ParsedBlock rewritten_;
+    ModelEntry newest_;
     MachineBehaviour behaviour_;
     MachineState before_;
     MachineState state_;

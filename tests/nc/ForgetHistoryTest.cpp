@@ -5,6 +5,7 @@
 
 #include "Ncgeometry.h"
 #include "Services.h"
+#include "Truncate.h"
 #include "Utf.h"
 
 // A model that gives back its old entries as it goes must interpret every block exactly as
@@ -39,4 +40,50 @@ TEST(ForgetHistoryTest, AModelThatForgetsReadsTheNewestEntriesAsOneThatKeepsAll)
     EXPECT_EQ(forgetting.LinearTime, keeping.LinearTime);
     EXPECT_EQ(forgetting.GetDiameter(0), keeping.GetDiameter(0));
     EXPECT_EQ(forgetting.MaxX, keeping.MaxX);
+}
+
+// A model that records no histories interprets every block as one that records them: its
+// newest entry is the recorded one's newest, its machine state and figures the same, while
+// its histories stay at the start entry whatever the program's length.
+TEST(ForgetHistoryTest, AModelWithoutHistoriesHasTheNewestEntryAndFiguresOfOneWithThem) {
+    ScopedServices quiet([](std::u16string_view) {}, [](int) {});
+    const char* const program[] = {
+        "G90 G21 G17 G54", "T1 M06 (D=6.)", "G90 G00 X10. Y-5.", "G43 H1 Z50.", "G01 Z-1. F300.",
+        "G02 X20. Y5. R10.", "G03 X10. Y-5. I-5. J-5.", "G04 X2.", "G91 X1. Y1. Z-0.5", "G90 G81 X30. Y30. Z-5. R2. F120",
+        "X35.", "G91 G81 X5. Z-3. R-1. L3", "G80 G90", "G18 G02 X0. Z0. I-5. K0.", "G17", "G28 G91 Z0.",
+        "G90 G00 X1. Y2. Z3.", "T2 M6 (DIA = 3.5)", "G90 G00 X-4. Y-4.", "G43 H2 Z20.", "G01 X$4 Y-2.5 F7.5", "(OPEN",
+        "STILL) X9. G01 Y9.", "G53 G00 Z0.", "G00 X0. Y0. Z10.", "M30"};
+    qNcGeometry recording, lean;
+    lean.Histories = false;
+    for (int pass = 0; pass < 200; ++pass) {
+        for (const char* line : program) {
+            const std::u16string text = Utf8ToUtf16(line);
+            recording.AddBlock(text);
+            lean.AddBlock(text);
+            const ModelEntry& newest = lean.Newest();
+            ASSERT_EQ(newest.Position[0], recording.GetX(0)) << line;
+            ASSERT_EQ(newest.Position[1], recording.GetY(0)) << line;
+            ASSERT_EQ(newest.Position[2], recording.GetZ(0)) << line;
+            ASSERT_EQ(newest.Code(ModalGroup::Motion), TruncateToInt(recording.MotionGroup.Get(recording.BlockCount() - 1)));
+            ASSERT_EQ(newest.Code(ModalGroup::Distance), TruncateToInt(recording.DistanceGroup.Get(recording.BlockCount() - 1)));
+            ASSERT_EQ(newest.Code(ModalGroup::Plane), TruncateToInt(recording.PlaneGroup.Get(recording.BlockCount() - 1)));
+            ASSERT_EQ(newest.CommentState, recording.GetCommentState(0)) << line;
+            ASSERT_EQ(newest.Diameter, recording.GetDiameter(0)) << line;
+            ASSERT_EQ(newest.Feed, recording.FWord.Get(recording.FWord.Count() - 1)) << line;
+            ASSERT_EQ(lean.State().Known, recording.State().Known) << line;
+            ASSERT_EQ(lean.State().Position, recording.State().Position) << line;
+        }
+    }
+    const MoveFigures& a = lean.Figures();
+    const MoveFigures& b = recording.Figures();
+    EXPECT_EQ(a.Moves.LinearLength, b.Moves.LinearLength);
+    EXPECT_EQ(a.Moves.ArcLength, b.Moves.ArcLength);
+    EXPECT_EQ(a.Moves.LinearTime, b.Moves.LinearTime);
+    EXPECT_EQ(a.Unmeasured, b.Unmeasured);
+    EXPECT_GT(a.Moves.ArcLength, 0.0);
+    ASSERT_EQ(a.Tools.size(), b.Tools.size());
+    EXPECT_EQ(lean.BlockCount(), recording.BlockCount());
+    EXPECT_EQ(lean.XList.Count(), 1);
+    EXPECT_EQ(lean.XWord.TextCount(), 1);
+    EXPECT_EQ(lean.DistanceGroup.Count(), 1);
 }
