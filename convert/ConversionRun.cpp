@@ -115,15 +115,17 @@ void ConversionRun::ChooseDecimals() {
     const bool lowerAsUpper = profile_.Reading.LowerCase == LetterCase::ReadAsUpper;
     SourceDecimals used;
     if (streamed_.IsOpen()) {
-        const std::size_t count = streamed_.Count();
-        const std::size_t split = count < LinesToScanInHalves ? count : streamed_.MiddleLine();
-        used = DecimalsInHalves(count, split, asked, lowerAsUpper,
-                                [this, split](std::size_t first, std::size_t last, DecimalsScan& scan) {
-                                    StreamedSource::Reader reader(streamed_);
-                                    if (first == split) reader.Seek(streamed_.MiddleOffset(), split);
-                                    std::string_view line;
-                                    while (reader.Index() < last && reader.Next(line)) scan.TakeNarrow(line);
-                                });
+        const std::vector<StreamedSource::LineStart>& parts = streamed_.PartStarts();
+        std::vector<std::size_t> starts;
+        for (const StreamedSource::LineStart& part : parts) starts.push_back(part.Line);
+        used = DecimalsInParts(streamed_.Count(), starts, asked, lowerAsUpper,
+                               [this, &parts](std::size_t first, std::size_t last, DecimalsScan& scan) {
+                                   StreamedSource::Reader reader(streamed_);
+                                   for (const StreamedSource::LineStart& part : parts)
+                                       if (part.Line == first) reader.Seek(part.Offset, first);
+                                   std::string_view line;
+                                   while (reader.Index() < last && reader.Next(line)) scan.TakeNarrow(line);
+                               });
     } else {
         used = DecimalsOf(source_, asked, lowerAsUpper);
     }

@@ -85,13 +85,19 @@ void ScanLines(const LineBuffer& lines, std::size_t first, std::size_t last, Dec
     }
 }
 
-// Where a second half of the lines may be read apart from the first: a line without comments,
-// after which the state is the same whether the lines before it closed a comment or had none.
-std::size_t SplitLine(const LineBuffer& lines) {
+// Where parts of the lines may be read apart from one another: after each eighth of them, a
+// line without comments, after which the state is the same whether the lines before it
+// closed a comment or had none.
+std::vector<std::size_t> PartStarts(const LineBuffer& lines) {
+    constexpr std::size_t Parts = 8;
+    std::vector<std::size_t> starts;
     std::string_view narrow;
-    for (std::size_t i = lines.Count() / 2; i < lines.Count(); ++i)
-        if (lines.NarrowLine(i, narrow) && !NarrowHasParenthesis(narrow)) return i;
-    return lines.Count();
+    for (std::size_t k = 1; k < Parts; ++k) {
+        std::size_t i = std::max(lines.Count() * k / Parts, starts.empty() ? 0 : starts.back() + 1);
+        while (i < lines.Count() && !(lines.NarrowLine(i, narrow) && !NarrowHasParenthesis(narrow))) ++i;
+        if (i < lines.Count()) starts.push_back(i);
+    }
+    return starts;
 }
 
 }  // namespace
@@ -126,33 +132,47 @@ void DecimalsScan::Count(int used) {
     result_.Used = std::max(result_.Used, std::min(used, MostDecimals));
 }
 
-SourceDecimals DecimalsInHalves(std::size_t count, std::size_t split, int asked, bool lowerAsUpper,
-                                const DecimalsRange& scanRange) {
+SourceDecimals DecimalsInParts(std::size_t count, const std::vector<std::size_t>& starts, int asked, bool lowerAsUpper,
+                               const DecimalsRange& scanRange) {
     auto scan = [&](std::size_t first, std::size_t last, std::int32_t state) {
         DecimalsScan range(asked, lowerAsUpper, state, static_cast<std::int32_t>(first));
         scanRange(first, last, range);
         return range;
     };
-    if (split >= count) return scan(0, count, NoComment).Result();
-    // One half on a thread of its own.
-    std::optional<DecimalsScan> second;
-    std::thread secondHalf([&] { second = scan(split, count, NoComment); });
-    const DecimalsScan first = scan(0, split, NoComment);
-    secondHalf.join();
-    // A comment still open (or broken) where the halves meet: the second half once more, in order.
-    if (first.State() != NoComment && first.State() != CommentClosed) second = scan(split, count, first.State());
-    SourceDecimals result = first.Result();
-    result.Used = std::max(result.Used, second->Result().Used);
-    if (result.FirstLineOver == 0) result.FirstLineOver = second->Result().FirstLineOver;
+    // The parts' first lines: 0, then each start far enough after the one before.
+    std::vector<std::size_t> firsts{0};
+    for (const std::size_t start : starts)
+        if (start < count && start >= firsts.back() + LinesToScanInParts && count - start >= LinesToScanInParts)
+            firsts.push_back(start);
+    const std::size_t parts = firsts.size();
+    firsts.push_back(count);
+    // Every part but the first on a thread of its own, each as if no comment were open before it.
+    std::vector<std::optional<DecimalsScan>> scans(parts);
+    std::vector<std::thread> threads;
+    threads.reserve(parts - 1);
+    for (std::size_t p = 1; p < parts; ++p)
+        threads.emplace_back([&, p] { scans[p] = scan(firsts[p], firsts[p + 1], NoComment); });
+    scans[0] = scan(firsts[0], firsts[1], NoComment);
+    for (std::thread& thread : threads) thread.join();
+    SourceDecimals result;
+    for (std::size_t p = 0; p < parts; ++p) {
+        // A comment still open (or broken) where two parts meet: the part once more, in order.
+        const std::int32_t before = p == 0 ? NoComment : scans[p - 1]->State();
+        if (before != NoComment && before != CommentClosed) scans[p] = scan(firsts[p], firsts[p + 1], before);
+        const SourceDecimals& part = scans[p]->Result();
+        result.Used = std::max(result.Used, part.Used);
+        if (result.FirstLineOver == 0) result.FirstLineOver = part.FirstLineOver;
+    }
     return result;
 }
 
 SourceDecimals DecimalsOf(const LineBuffer& lines, int asked, bool lowerAsUpper) {
-    const std::size_t split = lines.Count() < LinesToScanInHalves ? lines.Count() : SplitLine(lines);
-    return DecimalsInHalves(lines.Count(), split, asked, lowerAsUpper,
-                            [&](std::size_t first, std::size_t last, DecimalsScan& scan) {
-                                ScanLines(lines, first, last, scan);
-                            });
+    const std::vector<std::size_t> starts =
+        lines.Count() < 2 * LinesToScanInParts ? std::vector<std::size_t>{} : PartStarts(lines);
+    return DecimalsInParts(lines.Count(), starts, asked, lowerAsUpper,
+                           [&](std::size_t first, std::size_t last, DecimalsScan& scan) {
+                               ScanLines(lines, first, last, scan);
+                           });
 }
 
 int OutputDecimalsFor(int askedDecimals, int usedDecimals, bool leastIncrementInput) {

@@ -7,6 +7,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "LineBuffer.h"
 #include "NcCommentScan.h"
@@ -53,13 +54,14 @@ private:
     std::u16string wide_, code_;
 };
 
-// A program of this many lines or more is read in two halves at once.
-inline constexpr std::size_t LinesToScanInHalves = std::size_t{1} << 16;
+// A program of this many lines or more is read in parts at once, each of at least as many.
+inline constexpr std::size_t LinesToScanInParts = std::size_t{1} << 15;
 
 // Gives lines [first, last) of a program (0-based) to the scan.
 using DecimalsRange = std::function<void(std::size_t first, std::size_t last, DecimalsScan& scan)>;
-// The decimals of a program of count lines, read in two halves at once where split < count: the
-// second from line split, which has no comment delimiter, so that the state after it does not
-// depend on whether the lines before it closed a comment or had none.
-SourceDecimals DecimalsInHalves(std::size_t count, std::size_t split, int asked, bool lowerAsUpper,
-                                const DecimalsRange& scanRange);
+// The decimals of a program of count lines, read in parts at once: one from each line of
+// starts (ascending), which has no comment delimiter, so that the state after it does not
+// depend on whether the lines before it closed a comment or had none. Starts too close to the
+// one before (LinesToScanInParts) are passed over.
+SourceDecimals DecimalsInParts(std::size_t count, const std::vector<std::size_t>& starts, int asked, bool lowerAsUpper,
+                               const DecimalsRange& scanRange);

@@ -31,25 +31,23 @@ bool StreamedSource::Open(std::u16string_view path) {
     std::string_view line;
     unsigned char high = 0;
     bool nul = false;
-    bool middleFound = false;
+    partStarts_.clear();
+    const std::uint64_t share = size_ / Parts + 1;
+    std::uint64_t nextShare = share;
     ending_ = LineEnding::CrLf;
     for (std::uint64_t start = 0, index = 0; reader.Next(line); start = reader.Offset(), index = reader.Index()) {
         if (index == 0) ending_ = FirstBreak(line.size(), reader.Offset());
-        if (!middleFound && start >= size_ / 2 && std::memchr(line.data(), '(', line.size()) == nullptr &&
+        if (start >= nextShare && std::memchr(line.data(), '(', line.size()) == nullptr &&
             std::memchr(line.data(), ')', line.size()) == nullptr) {
-            middleFound = true;
-            middleOffset_ = start;
-            middleLine_ = static_cast<std::size_t>(index);
+            partStarts_.push_back({start, static_cast<std::size_t>(index)});
+            // The share after the one this line starts in: a long line may cover several.
+            nextShare = (start / share + 1) * share;
         }
         for (const char c : line) high |= static_cast<unsigned char>(c);
         nul = nul || std::memchr(line.data(), '\0', line.size()) != nullptr;
         if (high >= 0x80 || nul) break;
     }
     count_ = reader.Index();
-    if (!middleFound) {
-        middleOffset_ = size_;
-        middleLine_ = count_;
-    }
     // Nothing past its size: a file of the kernel's that says it is empty and then gives text
     // is no file to read in pieces.
     char past = 0;
@@ -67,6 +65,7 @@ void StreamedSource::Close() {
     identity_ = {};
     size_ = 0;
     count_ = 0;
+    partStarts_.clear();
 }
 
 bool StreamedSource::Unchanged() const {

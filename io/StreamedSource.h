@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "FileResult.h"
 #include "TextFile.h"
@@ -37,11 +38,16 @@ public:
     LineEnding Ending() const { return ending_; }
     std::uint64_t Bytes() const { return size_; }
     const FileIdentity& Identity() const { return identity_; }
-    // The start of the first line in the second half of the file's bytes that holds no '(' or
-    // ')', and its index (Count() where there is none): where a second reader may start apart
-    // from the first without knowing whether a comment was open before it.
-    std::uint64_t MiddleOffset() const { return middleOffset_; }
-    std::size_t MiddleLine() const { return middleLine_; }
+    // Where readers may start apart from one another without knowing whether a comment was
+    // open before them: after each of the first Parts - 1 of Parts equal shares of the file's
+    // bytes, the start of the first line there that holds no '(' or ')', and its index, in
+    // order and each once (none where no such line follows a share).
+    static constexpr std::size_t Parts = 8;
+    struct LineStart {
+        std::uint64_t Offset = 0;
+        std::size_t Line = 0;
+    };
+    const std::vector<LineStart>& PartStarts() const { return partStarts_; }
     // Whether the file has the size and modification time it had at Open, and every read got
     // the bytes it asked for.
     bool Unchanged() const;
@@ -81,7 +87,6 @@ private:
     std::int64_t mtimeSec_ = 0, mtimeNsec_ = 0;
     std::size_t count_ = 0;
     LineEnding ending_ = LineEnding::CrLf;
-    std::uint64_t middleOffset_ = 0;
-    std::size_t middleLine_ = 0;
+    std::vector<LineStart> partStarts_;
     mutable bool shortRead_ = false;
 };

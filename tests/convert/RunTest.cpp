@@ -421,26 +421,35 @@ TEST_F(RunFixture, AProgramChangedWhileItIsConvertedWritesNothing) {
     }
 }
 
-// A long program's decimals are read in two halves at once: the words of its second half
-// count, and those of a comment that is open where the halves meet do not.
-TEST_F(RunFixture, TheDecimalsOfALongProgramCountBothHalvesOutsideComments) {
+// A long program's decimals are read in parts at once: the words of its last part count,
+// and those of a comment that is open where parts meet do not, even one across several parts;
+// the words after such a comment count again. The same whether the program is read a piece at
+// a time (ASCII) or loaded whole (a UTF-8 comment).
+TEST_F(RunFixture, TheDecimalsOfALongProgramCountEveryPartOutsideComments) {
     struct Row {
         const char* shows;
         int commentFrom, commentTo;  // lines around the comment (0: none)
+        int wordAt;                  // the line of the one word with more decimals
+        const char* word;
         int decimals;
     } rows[] = {
-        {"second_half_word_counts", 0, 0, 5},
-        {"comment_across_the_middle", 30000, 65000, 3},
+        {"last_part_word_counts", 0, 0, 195000, "X1.12345", 5},
+        {"middle_part_word_counts", 0, 0, 90000, "X1.1234", 4},
+        {"comment_across_the_middle", 30000, 65000, 60000, "X1.12345", 3},
+        {"comment_across_several_parts", 40000, 170000, 120000, "X1.12345", 3},
+        {"word_after_a_comment_across_parts", 40000, 170000, 180000, "X1.1234", 4},
     };
-    for (const Row& row : rows) {
-        std::string program = "G90G00X0Y0Z10.\r\n";
-        for (int k = 1; k < 70000; ++k) {
-            if (k == row.commentFrom) program += "G01X1.5 (NOTE\r\n";
-            else if (k == row.commentTo) program += "END OF NOTE)\r\n";
-            else if (k == 60000) program += "X1.12345\r\n";
-            else program += "G01X1.5\r\n";
+    for (const bool wide : {false, true}) {
+        for (const Row& row : rows) {
+            std::string program = wide ? "(\xc3\xa9)G90G00X0Y0Z10.\r\n" : "G90G00X0Y0Z10.\r\n";
+            for (int k = 1; k < 200000; ++k) {
+                if (k == row.commentFrom) program += "G01X1.5 (NOTE\r\n";
+                else if (k == row.commentTo) program += "END OF NOTE)\r\n";
+                else if (k == row.wordAt) program += std::string(row.word) + "\r\n";
+                else program += "G01X1.5\r\n";
+            }
+            ASSERT_EQ(Convert(program), RunResult::Converted) << row.shows << wide;
+            EXPECT_EQ(run.Decimals(), row.decimals) << row.shows << wide;
         }
-        ASSERT_EQ(Convert(program), RunResult::Converted) << row.shows;
-        EXPECT_EQ(run.Decimals(), row.decimals) << row.shows;
     }
 }
