@@ -563,9 +563,8 @@ void ConversionRun::Quantize() {
 // without the drift of binary sums. (A G90 word's position is its value, which rounds to its
 // own units exactly: a word has at most fifteen digits.)
 void ConversionRun::IncrementUnits(const ParsedBlock& block, std::size_t axis) {
-    const std::size_t at = block.Letters().Find(AxisLetters[axis]);
     std::int64_t word = 0;
-    if (!WordUnits(NumberTextAt(block.Code(), at), decimals_, word)) return;
+    if (!WordUnits(block.Axis(axis).Number, decimals_, word)) return;
     const std::int64_t exact = PreviousUnits()[axis] + word;
     const std::int64_t rounded = Units()[axis];
     const std::int64_t off = exact > rounded ? exact - rounded : rounded - exact;

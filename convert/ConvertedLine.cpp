@@ -20,8 +20,11 @@ bool ConvertedLine::Convert(std::u16string_view line, const ParsedBlock& block, 
         // The word the model read for an axis is the axis letter's first occurrence and its
         // number: each is replaced where it stands.
         rewrite_.Count = 0;
-        for (std::size_t a = 0; a < LinearAxisCount; ++a)
-            if (decision.Rewrite[a]) AddIncrement(rewrite_, letters.Find(AxisLetters[a]), increments[a]);
+        for (std::size_t a = 0; a < LinearAxisCount; ++a) {
+            if (!decision.Rewrite[a]) continue;
+            const AxisWord& word = block.Axis(a);
+            AddIncrement(rewrite_, word.At, word.Number.size(), increments[a]);
+        }
         incrementsOnly_ = !decision.G90BecomesG91;
         textMade_ = false;
         // Rotary words, rare, are replaced in the text.
@@ -93,7 +96,8 @@ bool ConvertedLine::WriteCycleWords(const ParsedBlock& block, const LineDecision
 // The word of the axis as written becomes its increment.
 void ConvertedLine::ReplaceWord(std::size_t axis, const ParsedBlock& block, std::int64_t increment) {
     const char16_t letter = AxisLetters[axis];
-    const std::u16string_view number = NumberTextAt(block.Code(), block.Letters().Find(letter));
+    const std::u16string_view number =
+        axis < LinearAxisCount ? block.Axis(axis).Number : NumberTextAt(block.Code(), block.Letters().Find(letter));
     if (number.empty()) return;
     word_.assign(1, letter);
     word_.append(number);

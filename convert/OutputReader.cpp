@@ -18,13 +18,19 @@ std::size_t AxisOf(char16_t letter) {
     return ReadAxisCount;
 }
 
+constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+// Digits whose integer a double holds exactly.
+constexpr int ExactDigits = 15;
+
 // One word's number from at: blanks anywhere, one sign, digits with one point (withPoint: it
 // has one). False when it is not such a number.
 bool ReadNumber(std::u16string_view text, std::size_t& at, double& value, bool& withPoint) {
     char units[MostNumberUnits];
-    int count = 0, digits = 0;
+    int count = 0, digits = 0, decimals = 0;
     bool started = false;
     bool hasPoint = false;
+    bool negative = false;
+    std::uint64_t mantissa = 0;
     for (; at < text.size(); ++at) {
         const char16_t c = text[at];
         if (IsBlank(c)) continue;
@@ -34,11 +40,23 @@ bool ReadNumber(std::u16string_view text, std::size_t& at, double& value, bool& 
         if (!sign && !point && !IsDigit(c)) break;
         if (count == MostNumberUnits) return false;
         if (c != u'+') units[count++] = static_cast<char>(c);
+        negative = negative || c == u'-';
         hasPoint = hasPoint || point;
-        digits += IsDigit(c);
+        if (IsDigit(c)) {
+            ++digits;
+            decimals += hasPoint;
+            mantissa = mantissa * 10 + static_cast<std::uint64_t>(c - u'0');
+        }
     }
     if (digits == 0) return false;
     withPoint = hasPoint;
+    if (digits <= ExactDigits) {
+        // Both the digits' integer and the power of ten are exact doubles: the one rounding
+        // of the division is the correctly rounded value a full conversion gives.
+        value = static_cast<double>(mantissa) / PowersOfTen[decimals];
+        if (negative) value = -value;
+        return true;
+    }
     const std::from_chars_result read = std::from_chars(units, units + count, value);
     return read.ec == std::errc() && read.ptr == units + count;
 }

@@ -1,6 +1,5 @@
 #include "PlainRewrite.h"
 
-#include "Ncword.h"
 #include "Utility.h"
 
 void WritePlainRewrite(std::u16string& out, std::u16string_view line, const PlainRewrite& rewrite, int decimals) {
@@ -10,7 +9,7 @@ void WritePlainRewrite(std::u16string& out, std::u16string_view line, const Plai
         const AxisIncrement& word = rewrite.Words[k];
         out.append(line.substr(from, word.At + 1 - from));  // up to the letter, which stays
         AppendUnitsText(out, word.Units, decimals);
-        from = word.At + 1 + NumberTextAt(line, word.At).size();
+        from = word.At + 1 + word.Length;
     }
     out.append(line.substr(from));
 }

@@ -11,6 +11,7 @@
 
 struct AxisIncrement {
     std::size_t At = 0;      // position of the axis letter (X, Y or Z) in the line
+    std::size_t Length = 0;  // of the number after it, as written
     std::int64_t Units = 0;  // the increment, in units of the last decimal
 };
 
@@ -22,11 +23,12 @@ struct PlainRewrite {
 // Adds a word; the words may come in any order. Inline, from the parts: a line's words are
 // added one after the other, and a copy of a whole word through memory would wait on the
 // stores that made it.
-inline void AddIncrement(PlainRewrite& rewrite, std::size_t at, std::int64_t units) {
+inline void AddIncrement(PlainRewrite& rewrite, std::size_t at, std::size_t length, std::int64_t units) {
     // At most three words: kept in the order they stand as they come.
     std::size_t k = rewrite.Count++;
     for (; k > 0 && at < rewrite.Words[k - 1].At; --k) rewrite.Words[k] = rewrite.Words[k - 1];
     rewrite.Words[k].At = at;
+    rewrite.Words[k].Length = length;
     rewrite.Words[k].Units = units;
 }
 

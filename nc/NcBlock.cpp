@@ -152,10 +152,9 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
         at = {hole.X, hole.Y, hole.End};
     } else {
         for (std::size_t a = 0; a < 3; ++a) {
-            const std::size_t word = letters->Find(AxisLetters[a]);
-            if (!HasNumberAt(line, word)) continue;
-            const double value = NumberTextValue(NumberTextAt(line, word));
-            at[a] = distance == 91 ? was[a] + value : value;
+            const AxisWord& word = current->Axis(a);
+            if (word.Number.empty()) continue;
+            at[a] = distance == 91 ? was[a] + word.Value : word.Value;
         }
     }
     if (Histories) {

@@ -269,6 +269,7 @@ void ParsedBlock::ReadWords() const {
     }();
     onlyWords_ = true;
     pointless_ = false;
+    axes_ = {};
     unsigned seen = 0;
     auto fault = [this](MessageCode code) {
         if (unreadable_ == MessageCode::None) unreadable_ = code;
@@ -289,11 +290,14 @@ void ParsedBlock::ReadWords() const {
             if (!opening || !((c == u'/' && optionalSkip_) || c == u':')) onlyWords_ = false;
             continue;
         }
-        if ((seen >> axis) & 1u) fault(MessageCode::DuplicateAxisWord);
+        const bool first = ((seen >> axis) & 1u) == 0;
+        if (!first) fault(MessageCode::DuplicateAxisWord);
         seen |= 1u << axis;
+        if (first) axes_[axis].At = i;
         std::size_t end = i + 1;
         if (end < code_.size() && code_[end] == u'$') {
             fault(MessageCode::UnreadableAxis);
+            if (first) axes_[axis].Number = code_.substr(end);
             continue;
         }
         if (end < code_.size() && (code_[end] == u'+' || code_[end] == u'-')) ++end;
@@ -312,6 +316,11 @@ void ParsedBlock::ReadWords() const {
             }
         }
         if (end == i + 1) continue;
+        if (first) {
+            const std::u16string_view number = code_.substr(i + 1, end - i - 1);
+            axes_[axis].Number = number;
+            axes_[axis].Value = NumberTextValue(number);
+        }
         pointless_ = pointless_ || (!point && nonZero);
         if (digits == 0 || digits > MostDigits || (end < code_.size() && IsNumberUnit(code_[end])))
             fault(MessageCode::UnreadableAxis);

@@ -24,6 +24,13 @@ struct BlockCode {
     std::size_t At = 0;             // where the letter stands in the code
 };
 
+// The first word of an axis letter in a block's code, as a control reads its position.
+struct AxisWord {
+    std::size_t At = std::u16string_view::npos;  // where its letter stands in the code (npos: none)
+    std::u16string_view Number;                   // its number text (NumberTextAt); empty: none
+    double Value = 0.0;                           // NumberTextValue of it
+};
+
 // For each modal group of the block model, the number text of the G word the block gives it
 // (the later of two), or an empty view when the block leaves the group alone.
 using SortedGCodes = std::array<std::u16string_view, ModalGroupCount>;
@@ -100,6 +107,11 @@ public:
         if (!wordsRead_) ReadWords();
         return pointless_;
     }
+    // The first X, Y and Z words of the code (0 to 2), read in the same pass as Unreadable.
+    const AxisWord& Axis(std::size_t axis) const {
+        if (!wordsRead_) ReadWords();
+        return axes_[axis];
+    }
     // Whether the word of the letter had a blank or tab inside it ("X1 0", "G 90") that the
     // control does not read past: it is read without the blank, but is not known to mean
     // that. Never where the reading ignores blanks.
@@ -149,6 +161,7 @@ private:
     mutable bool onlyWords_ = true;
     mutable bool pointless_ = false;
     mutable bool wordsRead_ = false;
+    mutable std::array<AxisWord, 3> axes_{};
     std::uint32_t blankInside_ = 0;
     std::uint32_t kinds_ = 0;
     std::size_t gCount_ = 0;
