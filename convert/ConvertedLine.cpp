@@ -15,7 +15,6 @@ bool ConvertedLine::Convert(std::u16string_view line, const ParsedBlock& block, 
     line_ = line;
     decimals_ = decimals;
     asWritten_ = false;
-    const LetterIndex& letters = block.Letters();
     if (block.AllCode()) {
         // The word the model read for an axis is the axis letter's first occurrence and its
         // number: each is replaced where it stands.

@@ -38,7 +38,21 @@ TextPool::Ref RefForPart(TextPool& pool, std::u16string_view part, std::u16strin
 }  // namespace
 
 std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
+    // Code and comment parts, split against the state the line before ended in, and the
+    // line's words and codes, read once.
+    block_.Read(text, Delimiters(), newest_.CommentState);
+    read_ = nullptr;
+    return Add(block_);
+}
+
+std::int32_t qNcGeometry::AddBlock(const ParsedBlock& block) {
+    read_ = &block;
+    return Add(block);
+}
+
+std::int32_t qNcGeometry::Add(const ParsedBlock& block) {
     const std::int32_t n = BlockCount_;
+    const std::u16string_view text = block.Text();
 
     // The raw text first: the comment split reads the block's own entry.
     TextPool::Ref textRef = 0;
@@ -47,26 +61,23 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
         textRef = BlockTextList.RefAt(n);
     }
 
-    // Code and comment parts, split against the state the line before ended in, and the
-    // line's words and codes, read once.
     const std::int32_t previousState = newest_.CommentState;
     const CommentDelimiters delimiters = Delimiters();
-    block_.Read(text, delimiters, previousState);
-    const std::int32_t state = block_.State();
-    std::u16string_view code = block_.Code();
-    std::u16string_view comment = block_.Comment();
+    const std::int32_t state = block.State();
+    std::u16string_view code = block.Code();
+    std::u16string_view comment = block.Comment();
 
     // A G28 line's axis words are its intermediate point, not a position of the program.
-    if (!block_.Has(CodeKind::ReferenceReturn)) {
-        XSeen = XSeen || block_.Letters().Has(u'X');
-        YSeen = YSeen || block_.Letters().Has(u'Y');
-        ZSeen = ZSeen || block_.Letters().Has(u'Z');
+    if (!block.Has(CodeKind::ReferenceReturn)) {
+        XSeen = XSeen || block.Letters().Has(u'X');
+        YSeen = YSeen || block.Letters().Has(u'Y');
+        ZSeen = ZSeen || block.Letters().Has(u'Z');
     }
 
     // The block interpreted: the line as read, or a line written in its place for blocks
     // that must not be taken literally. Pointed to, not copied: a copy would read the block
     // back right after the stores that made it.
-    const ParsedBlock* current = &block_;
+    const ParsedBlock* current = &block;
     auto rewriteAs = [&](std::u16string_view rewritten) {
         rewritten_.ReadCode(rewritten);
         current = &rewritten_;
@@ -142,9 +153,9 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
     const std::array<double, 3>& was = previous.Position;
     CycleHole hole;
     bool drills = false;
-    if (Cycles.Follows(block_)) {
+    if (Cycles.Follows(block)) {
         const std::int32_t retract = newest_.Code(ModalGroup::ReturnLevel);
-        drills = Cycles.AddBlock(block_, distance, retract, plane, was[0], was[1], was[2], hole);
+        drills = Cycles.AddBlock(block, distance, retract, plane, was[0], was[1], was[2], hole);
     }
     std::array<double, 3>& at = newest_.Position;
     if (drills) {
@@ -167,8 +178,8 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
     // The machine state, committed once for the block as it was written (not as rewritten
     // for the histories above).
     before_ = state_;
-    effects_ = ReadBlockEffects(block_, before_, behaviour_);
-    CommitBlock(state_, effects_, block_, {x, y, z}, drills ? &hole : nullptr);
+    effects_ = ReadBlockEffects(block, before_, behaviour_);
+    CommitBlock(state_, effects_, block, {x, y, z}, drills ? &hole : nullptr);
 
     lastArc_ = {};
     if (StatisticsOn) {
@@ -190,7 +201,7 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
     if (!Histories) return ++BlockCount_;
     CommentStateList.Add(state);
     // A line with a ";" comment keeps the split the block was read with.
-    if (!block_.WithoutDelimiters() && !block_.SemicolonComment() && !block_.NestedRead() && state != previousState) {
+    if (!block.WithoutDelimiters() && !block.SemicolonComment() && !block.NestedRead() && state != previousState) {
         // The stored split sees the block's own state, which can differ from the one above.
         codeBuffer_ = CodeTextOf(text, delimiters, state);
         commentBuffer_ = CommentTextOf(text, delimiters, state);

@@ -85,7 +85,7 @@ void qNcGeometry::AddFigures(std::int32_t motion, std::int32_t plane, double fee
     }
     if (diameter != 0.0) f.ToolDiameter = announcedDiameter_ = diameter;
     // The tool a change loads is the one its block names, or the one a T word selected before.
-    const ParsedBlock& block = block_;
+    const ParsedBlock& block = Block();
     if (block.HasNumber(u'T')) selectedTool_ = TruncateToInt(block.Number(u'T'));
     if (fx.CallsMacro && (block.Has(CodeKind::ToolChange) || (behaviour_.ToolWordCallsMacro && block.HasNumber(u'T')))) {
         toolInUse_ = selectedTool_;

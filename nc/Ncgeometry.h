@@ -77,10 +77,18 @@ public:
 
     // Interprets one block and appends one entry to the histories; returns BlockCount().
     std::int32_t AddBlock(std::u16string_view text);
+    // The same for a line read already (ParsedBlock::Read) with the model's delimiters and
+    // reading, in the comment state the model's newest entry ends in: a line read ahead of
+    // the model, on a thread of its own. The block holds until the next one is added.
+    std::int32_t AddBlock(const ParsedBlock& block);
     // The newest block as AddBlock read it, before any rewrite: its code, comment state,
     // letters and codes. Its views refer to the text given to AddBlock, and hold while it
     // does, until the next block.
-    const ParsedBlock& Block() const { return block_; }
+    const ParsedBlock& Block() const { return read_ ? *read_ : block_; }
+    // The comment delimiters the model reads lines with.
+    CommentDelimiters Delimiters() const {
+        return {OpenDelimiters[0], CloseDelimiters[0], OpenDelimiters[1], CloseDelimiters[1]};
+    }
     // The machine after the newest block, before it, and what the block did to it. A model
     // fed no block stands at the state the control starts in.
     const MachineState& State() const { return state_; }
@@ -194,9 +202,7 @@ public:
 
 private:
     std::int32_t Resolve(std::int32_t i) const { return i == 0 ? BlockCount_ - 1 : i; }
-    CommentDelimiters Delimiters() const {
-        return {OpenDelimiters[0], CloseDelimiters[0], OpenDelimiters[1], CloseDelimiters[1]};
-    }
+    std::int32_t Add(const ParsedBlock& block);
     void SetInitialState();
     void AddStatistics(std::int32_t n, std::int32_t motion, std::int32_t plane);
     void AddHoleStatistics(const CycleHole& hole, double x, double y, double z);
@@ -220,6 +226,8 @@ private:
     // literally (a dwell, a reference return, a tool change).
     ParsedBlock block_;
     ParsedBlock rewritten_;
+    // The newest block where it was read outside the model (nullptr: block_).
+    const ParsedBlock* read_ = nullptr;
     ModelEntry newest_;
     MachineBehaviour behaviour_;
     MachineState before_;
