@@ -100,7 +100,10 @@ void ConversionRun::StartFresh() {
 }
 
 void ConversionRun::Finish() {
-    // The check first: its thread writes to the save.
+    // The reading ahead first, as it reads the source; then the check, as its thread writes
+    // to the save.
+    readAhead_.reset();
+    line_ = {};
     check_.reset();
     output_.reset();
     source_.Release();
@@ -189,7 +192,6 @@ RunResult ConversionRun::Convert(std::u16string_view sourcePath, std::u16string_
         // Its bytes are its characters, in the code page: as loading it whole would read it.
         sourceInfo_ = {streamed_.Identity(), {codePage_, false, streamed_.Ending()}};
         lineCount_ = static_cast<std::int32_t>(streamed_.Count());
-        reader_.Seek(0, 0);
     } else {
         const FileResult loaded = LoadTextLines(sourcePath, codePage_, source_, &sourceInfo_);
         if (!loaded.Ok) {
@@ -224,6 +226,8 @@ RunResult ConversionRun::Convert(std::u16string_view sourcePath, std::u16string_
     // its decimals: the window answers in between. An abort asked for here is served before
     // the first line.
     view_.ProcessPendingInput();
+    // The lines are read while the decimals are.
+    StartReadingAhead();
     ChooseDecimals();
     // The output is about as long as the source.
     const std::size_t sourceBytes = streamed_.IsOpen() ? static_cast<std::size_t>(streamed_.Bytes()) : source_.Bytes();
@@ -265,12 +269,13 @@ RunResult ConversionRun::Convert(std::u16string_view sourcePath, std::u16string_
             Finish();
             return RunResult::Stopped;
         }
-        if (!NextSourceLine(static_cast<std::size_t>(i))) {
+        const SourceLine& read = readAhead_->Next();
+        if (read.Missing) {
             view_.ShowFileError(FileFailure(MessageCode::FileChangedWhileRead, SourceName(sourcePath)).Problem);
             Finish();
             return RunResult::FileError;
         }
-        const LineOutcome outcome = ConvertLine(i, line_);
+        const LineOutcome outcome = ConvertLine(i, read);
         if (outcome == LineOutcome::Ended) {
             Finish();
             return endedWith_ == AbortStatus ? RunResult::Aborted : RunResult::CommentSyntaxError;
@@ -320,20 +325,18 @@ RunResult ConversionRun::Convert(std::u16string_view sourcePath, std::u16string_
     return RunResult::Converted;
 }
 
-ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, std::u16string_view line) {
+ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, const SourceLine& read) {
     currentLine_ = index + 1;
     view_.ShowCurrentLine(currentLine_);
-
-    if (profile_.LeastIncrementInput) {
-        std::u16string_view written;
-        const MessageCode problem = leastIncrementWords_.Write(line, written);
-        if (problem != MessageCode::None) {
-            RefuseLine(line, problem, 0);
-            return LineOutcome::Refused;
-        }
-        line = written;
+    const std::u16string_view line = line_ = read.Text;
+    nextOffset_ = read.NextOffset;
+    wordsAfter_ = read.Words;
+    if (read.Problem != MessageCode::None) {
+        // The least-increment pre-pass cannot read it.
+        RefuseLine(line, read.Problem, 0);
+        return LineOutcome::Refused;
     }
-    model_.AddBlock(line);
+    model_.AddBlock(read.Block);
     if (ended_) return LineOutcome::Ended;
 
     const ParsedBlock& block = model_.Block();
@@ -459,23 +462,42 @@ bool ConversionRun::CycleWords(const CycleHole& hole, CycleWordUnits& words) con
     return true;
 }
 
-// Line index of the source in line; a line kept one byte a character is widened as the
-// whole-loaded source gives it.
-bool ConversionRun::NextSourceLine(std::size_t index) {
-    if (!streamed_.IsOpen()) {
-        source_.Line(index, line_);
-        return true;
+void ConversionRun::StartReadingAhead() {
+    SourceReadAhead::Setup setup;
+    setup.Count = static_cast<std::size_t>(lineCount_);
+    if (streamed_.IsOpen()) {
+        // A line kept one byte a character is widened as the whole-loaded source gives it.
+        setup.Read = [reader = StreamedSource::Reader(streamed_)](std::size_t, std::u16string& text,
+                                                                  std::uint64_t& next) mutable {
+            std::string_view narrow;
+            if (!reader.Next(narrow)) return false;
+            WidenBytes(narrow, text);
+            next = reader.Offset();
+            return true;
+        };
+    } else {
+        setup.Read = [this](std::size_t index, std::u16string& text, std::uint64_t&) {
+            source_.Line(index, text);
+            return true;
+        };
     }
-    std::string_view narrow;
-    if (!reader_.Next(narrow)) return false;
-    WidenBytes(narrow, line_);
-    return true;
+    setup.Reading = LineReadingOf(profile_.Reading);
+    const CommentDelimiters delimiters = model_.Delimiters();
+    setup.Open1 = delimiters.Open1;
+    setup.Close1 = delimiters.Close1;
+    setup.Open2 = delimiters.Open2;
+    setup.Close2 = delimiters.Close2;
+    if (profile_.LeastIncrementInput) setup.Words = leastIncrementWords_.Where();
+    setup.WordsReading = setup.Reading;
+    // The run's start block, which the model reads first, holds no comment.
+    setup.State = NoComment;
+    readAhead_ = std::make_unique<SourceReadAhead>(std::move(setup));
 }
 
 void ConversionRun::SourceAhead::Rewind() {
     next_ = static_cast<std::size_t>(run_.currentLine_);
-    if (run_.streamed_.IsOpen()) reader_.Seek(run_.reader_.Offset(), run_.reader_.Index());
-    if (run_.profile_.LeastIncrementInput) words_ = run_.leastIncrementWords_.Continued();
+    if (run_.streamed_.IsOpen()) reader_.Seek(run_.nextOffset_, next_);
+    if (run_.profile_.LeastIncrementInput) words_ = run_.leastIncrementWords_.ContinuedFrom(run_.wordsAfter_);
 }
 
 bool ConversionRun::SourceAhead::Next(std::u16string_view& line) {

@@ -18,6 +18,7 @@
 #include "OutputDecimals.h"
 #include "Ncgeometry.h"
 #include "RunView.h"
+#include "SourceReadAhead.h"
 #include "StreamedSource.h"
 #include "TextFile.h"
 
@@ -130,7 +131,9 @@ private:
     std::int32_t ResultSwitchOverLine(std::u16string_view sourcePath) const;
     void StartFresh();
     void ChooseDecimals();
-    LineOutcome ConvertLine(std::int32_t index, std::u16string_view line);
+    LineOutcome ConvertLine(std::int32_t index, const SourceLine& read);
+    // Starts reading the source's lines ahead of the run.
+    void StartReadingAhead();
     void Quantize();
     void IncrementUnits(const ParsedBlock& block, std::size_t axis);
     // The most digits a number written may have (0: any): the control's limit once the output
@@ -138,9 +141,6 @@ private:
     int MostDigits() const { return decimals_ > 6 ? profile_.Reading.MostDigits : 0; }
     // False when it cannot be written (the program refused).
     bool RestoreModeAtEnd();
-    // The source's next line (the first after Load), in line_; false where the file no longer
-    // holds it.
-    bool NextSourceLine(std::size_t index);
     bool FollowRotaryAxes(const ParsedBlock& block, bool incremental, const LineDecision& decision,
                           AxisIncrements& increments);
     ReadPositions SourcePositions(const LineState& state) const;
@@ -177,7 +177,6 @@ private:
     // The source: read a piece at a time from its file where it is plain ASCII (streamed_ open),
     // else loaded whole.
     StreamedSource streamed_;
-    StreamedSource::Reader reader_{streamed_};
     LineBuffer source_;
     LineBuffer log_;
     bool keepLog_ = false;
@@ -236,8 +235,13 @@ private:
     int endedWith_ = 0;
     bool ended_ = false;
     std::int32_t currentLine_ = 0;
-    // The source line, kept to reuse its storage, and the line being written.
-    std::u16string line_;
+    // The source's lines, read ahead; the newest line the run took, and where the line after
+    // it starts and the pre-pass stood after it, for reading ahead of it.
+    std::unique_ptr<SourceReadAhead> readAhead_;
+    std::u16string_view line_;
+    std::uint64_t nextOffset_ = 0;
+    LeastIncrementWords::Mark wordsAfter_;
+    // The line being written.
     ConvertedLine converted_;
     SourceAhead ahead_{*this};
 };

@@ -20,13 +20,22 @@ public:
     MessageCode Write(std::u16string_view line, std::u16string_view& written);
     // How the control reads letter case and comments holding "(" (the block model's reading).
     void SetReading(const LineReading& reading) { block_.SetReading(reading); }
-    // A reader that goes on from where this one stands, for reading lines ahead.
-    LeastIncrementWords Continued() const {
+    // What the reader carries from one line to the next.
+    struct Mark {
+        std::int32_t State = 0;  // the comment state the next line begins in
+        double Units = 0.0;      // 20 or 21 once the program has stated one
+        bool Cycle = false;      // a canned cycle in force: K is a repeat count
+    };
+    Mark Where() const { return {state_, units_, cycle_}; }
+    // A reader that goes on from where this one stands, or from a mark of it, for reading
+    // lines ahead.
+    LeastIncrementWords Continued() const { return ContinuedFrom(Where()); }
+    LeastIncrementWords ContinuedFrom(const Mark& mark) const {
         LeastIncrementWords next;
         next.block_.SetReading(block_.Reading());
-        next.state_ = state_;
-        next.units_ = units_;
-        next.cycle_ = cycle_;
+        next.state_ = mark.State;
+        next.units_ = mark.Units;
+        next.cycle_ = mark.Cycle;
         return next;
     }
 

@@ -12,6 +12,7 @@
 
 #include <sys/types.h>
 
+#include <atomic>
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -88,5 +89,6 @@ private:
     std::size_t count_ = 0;
     LineEnding ending_ = LineEnding::CrLf;
     std::vector<LineStart> partStarts_;
-    mutable bool shortRead_ = false;
+    // Set by any reader, on whichever thread reads.
+    mutable std::atomic<bool> shortRead_ = false;
 };

@@ -38,12 +38,14 @@ using SortedGCodes = std::array<std::u16string_view, ModalGroupCount>;
 class ParsedBlock {
 public:
     ParsedBlock() = default;
-    // Not copied, and moved as an empty block: its views may point into its own buffers.
-    // (A block holds until the next line is read; a model that is moved reads a new one.)
+    // Not copied, and moved as an empty block that reads as the one moved did: its views may
+    // point into its own buffers. (A block holds until the next line is read; a model that is
+    // moved reads a new one.)
     ParsedBlock(const ParsedBlock&) = delete;
     ParsedBlock& operator=(const ParsedBlock&) = delete;
-    ParsedBlock(ParsedBlock&&) noexcept {}
-    ParsedBlock& operator=(ParsedBlock&&) noexcept {
+    ParsedBlock(ParsedBlock&& other) noexcept : reading_(other.reading_) {}
+    ParsedBlock& operator=(ParsedBlock&& other) noexcept {
+        reading_ = other.reading_;
         ReadCode({});
         return *this;
     }

@@ -108,6 +108,12 @@ TEST(ControlReadingTest, LinesAreReadAsTheChosenControlReadsThem) {
         // A point-less word in increments, in any case, outside comments only.
         {"lower_case_word_in_increments", increments, {"G21", "G90 G0 X0 Y0 Z5.", "G1 x10 F100", "X2."}, "",
          {"G21", "G90 G0 X0 Y0 Z5.\r\nG91", "G1 x0.0100 F100", "X1.9900", "G90"}},
+        // A cycle series is read ahead as the run reads it: the lower-case r of its second
+        // hole is 2 mm, below the initial level, and the series goes into G91.
+        {"lower_case_series_read_ahead_in_increments", increments,
+         {"G21", "G90 G0 X0 Y0 Z5.", "G81 X10 Y10 Z-2000 R1000 F100", "x20 y20 r2000", "X30 Y30", "G80", "X0 Y0"}, "",
+         {"G21", "G90 G0 X0 Y0 Z5.\r\nG91", "G81 X0.0100 Y0.0100 Z-3.0000 R-4.0000 F100",
+          "x0.0100 y0.0100 r-3.0000 Z-4.0000", "X0.0100 Y0.0100", "G80", "X-0.0300 Y-0.0300", "G90"}},
         {"nested_comment_keeps_its_words", increments, {"G21", "G90 G0 X0 Y0 Z5.", "(T1 (A) X10) X10"}, "",
          {"G21", "G90 G0 X0 Y0 Z5.\r\nG91", "(T1 (A) X10) X0.0100", "G90"}},
         // Many decimals: exact, within the control's digits.
