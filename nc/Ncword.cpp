@@ -12,7 +12,6 @@ constexpr int PackedMaxLength = 15;
 
 bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
-constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
 
 template <typename Char>
 std::basic_string_view<Char> NumberTextIn(std::basic_string_view<Char> text, std::size_t at) {
@@ -63,10 +62,7 @@ double NumberTextValue(std::u16string_view numberText) {
         }
     }
     if (digits == 0) return 0.0;  // no digit: a lone sign or point, or the "$" form
-    if (digits <= 15) {
-        const double value = static_cast<double>(mantissa) / PowersOfTen[decimals];
-        return negative ? -value : value;
-    }
+    if (digits <= ExactDecimalDigits) return ShortDecimalValue(mantissa, decimals, negative);
     return TextToDouble(numberText, 1);  // many digits: the general reader
 }
 
@@ -162,11 +158,8 @@ bool qNcWord::AddWordAt(std::u16string_view text, std::size_t at) {
         return true;
     }
     packed |= std::uint64_t{number.size()} << 60;
-    double value = 0.0;  // no digit: a lone sign or point
-    if (digits > 0) {
-        value = static_cast<double>(mantissa) / PowersOfTen[decimals];
-        if (negative) value = -value;
-    }
+    // No digit: a lone sign or point.
+    const double value = digits > 0 ? ShortDecimalValue(mantissa, decimals, negative) : 0.0;
     AddEntry(value, packed, true);
     return true;
 }

@@ -86,6 +86,18 @@ inline std::u16string_view ScanNumberText(std::u16string_view text, char16_t let
 // does not start with a sign, point or digit, or holds no digit.
 double NumberTextValue(std::u16string_view numberText);
 
+// Digits whose integer a double holds exactly.
+inline constexpr int ExactDecimalDigits = 15;
+// The value of a decimal of at most ExactDecimalDigits digits, read as their integer and the
+// count of them after the point. Both are exact doubles, so the one rounding of the division
+// gives the correctly rounded value, the same as a full decimal conversion.
+inline double ShortDecimalValue(std::uint64_t digits, int decimals, bool negative) {
+    static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2,  1e3,  1e4,  1e5,  1e6,  1e7,
+                                             1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+    const double value = static_cast<double>(digits) / PowersOfTen[decimals];
+    return negative ? -value : value;
+}
+
 // A number text of up to 15 characters from "0123456789+-." packed into 64 bits: the length in
 // the top four bits, then one character code per four bits. 0 for an empty text or one that
 // does not pack.

@@ -300,14 +300,18 @@ void ParsedBlock::ReadWords() const {
             if (first) axes_[axis].Number = code_.substr(end);
             continue;
         }
+        const bool negative = end < code_.size() && code_[end] == u'-';
         if (end < code_.size() && (code_[end] == u'+' || code_[end] == u'-')) ++end;
-        int digits = 0;
+        int digits = 0, decimals = 0;
+        std::uint64_t mantissa = 0;
         bool point = false;
         bool nonZero = false;
         for (; end < code_.size(); ++end) {
             const char16_t unit = code_[end];
             if (unit >= u'0' && unit <= u'9') {
                 ++digits;
+                decimals += point;
+                mantissa = mantissa * 10 + static_cast<std::uint64_t>(unit - u'0');
                 nonZero = nonZero || unit != u'0';
             } else if (unit == u'.' && !point) {
                 point = true;
@@ -319,7 +323,10 @@ void ParsedBlock::ReadWords() const {
         if (first) {
             const std::u16string_view number = code_.substr(i + 1, end - i - 1);
             axes_[axis].Number = number;
-            axes_[axis].Value = NumberTextValue(number);
+            // As NumberTextValue reads it, without reading it again.
+            axes_[axis].Value = digits == 0                       ? 0.0
+                                : digits <= ExactDecimalDigits ? ShortDecimalValue(mantissa, decimals, negative)
+                                                                : NumberTextValue(number);
         }
         pointless_ = pointless_ || (!point && nonZero);
         if (digits == 0 || digits > MostDigits || (end < code_.size() && IsNumberUnit(code_[end])))
