@@ -118,8 +118,10 @@ public:
     // Given the output's X, Y and Z after each entry as the read-back check reads them, on
     // the check's thread (CheckSettings::ReadBack); taken at the start of the next run.
     void SetReadBack(std::function<void(const ReadPositions&)> readBack) { readBack_ = std::move(readBack); }
-    // The 1-based source line the run is at (0 before the first line).
+    // The 1-based source line the run is at (0 before the first line), and its text as the
+    // model reads it while the run is in progress.
     std::int32_t CurrentLine() const { return currentLine_; }
+    std::u16string_view CurrentText() const { return line_; }
 
 private:
     enum class LineOutcome { Logged, Refused, Ended };

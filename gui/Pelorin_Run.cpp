@@ -118,7 +118,7 @@ void TPelorin_Form1::ShowRefusal(const Message& message) {
     const bool refusedAsRead =
         message.Code == MessageCode::LineRefused || message.Code == MessageCode::IncrementalBeforeAbsolute;
     if (refusedAsRead && markedLine_ == currentLine_ && lastLoggedLine_ != currentLine_) {
-        const std::u16string text = message.Code == MessageCode::LineRefused ? message.Text : run_->Model().GetBlockText(0);
+        const std::u16string text(message.Code == MessageCode::LineRefused ? message.Text : run_->CurrentText());
         Memo1->AddLine(text, markedLine_);
         Memo1->Flush();
     }

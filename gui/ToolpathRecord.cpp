@@ -59,25 +59,45 @@ void ToolpathRecord::Follow(const qNcGeometry& model) {
     for (std::int32_t entry = firstNew; entry <= newest; ++entry) {
         const std::int32_t line = entry - FirstLineEntry + 1;
         const PathPoint before = SourceAfter(line - 1);
-        // The model's newest block is this one when it is followed line by line.
+        // The model's newest block is this one when it is followed line by line; an older
+        // one is read from the histories, where the model records them (else it is a line
+        // of no known point).
         const bool current = entry == newest;
-        PathPoint after{Coordinate(model.GetX(entry)), Coordinate(model.GetY(entry)), Coordinate(model.GetZ(entry))};
+        if (!current && !model.Histories) {
+            source_.push_back({NAN, NAN, NAN});
+            kinds_.push_back(static_cast<std::uint8_t>(MoveKind::Feed));
+            continue;
+        }
+        PathPoint after;
+        std::int32_t motion = 0, plane = 17;
+        double i = 0.0, j = 0.0, k = 0.0;
         if (current) {
             const MachineState& state = model.State();
             float* axes[] = {&after.X, &after.Y, &after.Z};
             for (std::size_t a = 0; a < LinearAxisCount; ++a)
                 *axes[a] = state.Known[a] ? Narrow(state.Position[a]) : NAN;
+            motion = model.Newest().Code(ModalGroup::Motion);
+            plane = model.Newest().Code(ModalGroup::Plane);
+            const ParsedBlock& block = model.Block();
+            i = block.Number(u'I');
+            j = block.Number(u'J');
+            k = block.Number(u'K');
+        } else {
+            after = {Coordinate(model.GetX(entry)), Coordinate(model.GetY(entry)), Coordinate(model.GetZ(entry))};
+            motion = TruncateToInt(model.MotionGroup.Get(entry));
+            plane = TruncateToInt(model.PlaneGroup.Get(entry));
+            i = model.GetI(entry);
+            j = model.GetJ(entry);
+            k = model.GetK(entry);
         }
+        plane = std::clamp(plane, 17, 19);
         source_.push_back(after);
         if (after.Known()) sourceBox_.Take(after);
-        const std::int32_t motion = TruncateToInt(model.MotionGroup.Get(entry));
-        const std::int32_t plane = std::clamp(TruncateToInt(model.PlaneGroup.Get(entry)), 17, 19);
         MoveKind kind = motion == 0 ? MoveKind::Rapid : MoveKind::Feed;
         if (motion == 2 || motion == 3) {
             // I, J and K are offsets from the start whatever the distance mode; a centre given
             // by the radius (R) is the model's, of its newest block.
             const ArcCentre& arc = model.LastArc();
-            const double i = model.GetI(entry), j = model.GetJ(entry), k = model.GetK(entry);
             const double first = current && arc.Given ? arc.First : plane == 19 ? j : i;
             const double second = current && arc.Given ? arc.Second : plane == 17 ? j : k;
             // Without a centre the arc is drawn as its chord.

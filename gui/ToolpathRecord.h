@@ -47,7 +47,8 @@ public:
     // line L is entry L + 1. A model that was emptied (a refusal) adds nothing. Followed line
     // by line, as the window does, each line's position is the machine state's (an axis
     // nobody can say is not known) and an arc given by its radius has its centre; lines read
-    // since an earlier call have the model's positions and the centres their I, J and K give.
+    // since an earlier call have the model's positions and the centres their I, J and K give,
+    // where the model records its histories (else no known point).
     void Follow(const qNcGeometry& model);
     // The converted program's X, Y and Z after its next entry (one a source line, in order).
     void AddReadBack(const ReadPositions& at);
