@@ -467,18 +467,24 @@ void ConversionRun::StartReadingAhead() {
     setup.Count = static_cast<std::size_t>(lineCount_);
     if (streamed_.IsOpen()) {
         // A line kept one byte a character is widened as the whole-loaded source gives it.
-        setup.Read = [reader = StreamedSource::Reader(streamed_)](std::size_t, std::u16string& text,
-                                                                  std::uint64_t& next) mutable {
-            std::string_view narrow;
-            if (!reader.Next(narrow)) return false;
-            WidenBytes(narrow, text);
-            next = reader.Offset();
-            return true;
+        static_assert(SourceReadAhead::BatchLines % StreamedSource::LineOffsetStep == 0);
+        setup.NewReader = [this]() -> SourceReadAhead::ReadLine {
+            return [this, reader = StreamedSource::Reader(streamed_)](std::size_t index, std::u16string& text,
+                                                                      std::uint64_t& next) mutable {
+                if (index != reader.Index()) reader.Seek(streamed_.LineOffset(index), index);
+                std::string_view narrow;
+                if (!reader.Next(narrow)) return false;
+                WidenBytes(narrow, text);
+                next = reader.Offset();
+                return true;
+            };
         };
     } else {
-        setup.Read = [this](std::size_t index, std::u16string& text, std::uint64_t&) {
-            source_.Line(index, text);
-            return true;
+        setup.NewReader = [this]() -> SourceReadAhead::ReadLine {
+            return [this](std::size_t index, std::u16string& text, std::uint64_t&) {
+                source_.Line(index, text);
+                return true;
+            };
         };
     }
     setup.Reading = LineReadingOf(profile_.Reading);

@@ -4,15 +4,11 @@
 
 SourceReadAhead::SourceReadAhead(Setup setup) : setup_(std::move(setup)) {
     delimiters_ = {setup_.Open1, setup_.Close1, setup_.Open2, setup_.Close2};
-    state_ = setup_.State;
-    if (setup_.Words) {
-        LeastIncrementWords start;
-        start.SetReading(setup_.WordsReading);
-        words_.emplace(start.ContinuedFrom(*setup_.Words));
-    }
+    stateBefore_ = setup_.State;
     for (Batch& batch : batches_)
         for (SourceLine& line : batch.Lines) line.Block.SetReading(setup_.Reading);
-    thread_ = std::thread([this] { ReadAll(); });
+    const std::size_t readers = setup_.Words ? 1 : Readers;
+    for (std::size_t r = 0; r < readers; ++r) threads_.emplace_back([this, r, readers] { ReadBatches(r, readers); });
 }
 
 SourceReadAhead::~SourceReadAhead() {
@@ -21,23 +17,34 @@ SourceReadAhead::~SourceReadAhead() {
         stop_ = true;
     }
     changed_.notify_all();
-    thread_.join();
+    for (std::thread& thread : threads_) thread.join();
 }
 
-void SourceReadAhead::ReadAll() {
+void SourceReadAhead::ReadBatches(std::size_t first, std::size_t step) {
     try {
-        for (std::size_t k = 0; k * BatchLines < setup_.Count; ++k) {
+        const ReadLine read = setup_.NewReader();
+        std::optional<LeastIncrementWords> words;
+        if (setup_.Words) {
+            LeastIncrementWords start;
+            start.SetReading(setup_.WordsReading);
+            words.emplace(start.ContinuedFrom(*setup_.Words));
+        }
+        // One thread alone carries the state on; several read each batch as if no comment
+        // were open before it, and the run reads one again where that was not so.
+        std::int32_t state = setup_.State;
+        for (std::size_t k = first; k * BatchLines < setup_.Count; k += step) {
+            Batch& batch = batches_[k % Batches];
             {
                 std::unique_lock lock(mutex_);
-                // Batch k takes the place of batch k - Batches, which the run must have left
-                // along with the one after it.
                 changed_.wait(lock, [&] { return stop_ || k + 2 < taken_ + Batches; });
                 if (stop_) return;
             }
-            const bool whole = Fill(batches_[k % Batches], k * BatchLines);
+            if (step > 1) state = k == 0 ? setup_.State : NoComment;
+            const bool whole = Fill(batch, k * BatchLines, read, state, words);
+            state = batch.StateAfter;
             {
                 std::lock_guard lock(mutex_);
-                filled_ = k + 1;
+                batch.Filled = true;
             }
             changed_.notify_all();
             if (!whole) return;
@@ -49,42 +56,71 @@ void SourceReadAhead::ReadAll() {
     }
 }
 
-bool SourceReadAhead::Fill(Batch& batch, std::size_t first) {
+void SourceReadAhead::ReadLineBlock(SourceLine& line, std::int32_t& state) {
+    line.Block.Read(line.Text, delimiters_, state);
+    state = line.Block.State();
+    // The words' checks and values, read here rather than on the run's thread.
+    (void)line.Block.Unreadable();
+}
+
+bool SourceReadAhead::Fill(Batch& batch, std::size_t first, const ReadLine& read, std::int32_t state,
+                           std::optional<LeastIncrementWords>& words) {
     const std::size_t count = std::min(BatchLines, setup_.Count - first);
     batch.Count = 0;
+    batch.StateBefore = state;
+    bool whole = true;
     for (std::size_t j = 0; j < count; ++j) {
         SourceLine& line = batch.Lines[j];
         batch.Count = j + 1;
         line.Problem = MessageCode::None;
-        line.Missing = !setup_.Read(first + j, line.Text, line.NextOffset);
-        if (line.Missing) return false;
-        if (words_) {
+        line.Missing = !read(first + j, line.Text, line.NextOffset);
+        if (line.Missing) {
+            whole = false;
+            break;
+        }
+        if (words) {
             std::u16string_view written;
-            line.Problem = words_->Write(line.Text, written);
+            line.Problem = words->Write(line.Text, written);
             // A line the pre-pass cannot read is refused as it stands: nothing reads it further.
             if (line.Problem != MessageCode::None) continue;
             if (written.data() != line.Text.data()) line.Text.assign(written);
-            line.Words = words_->Where();
+            line.Words = words->Where();
         }
-        line.Block.Read(line.Text, delimiters_, state_);
-        state_ = line.Block.State();
-        // The words' checks and values, read here rather than on the run's thread.
-        (void)line.Block.Unreadable();
+        ReadLineBlock(line, state);
     }
-    return true;
+    batch.StateAfter = state;
+    return whole;
+}
+
+void SourceReadAhead::ReadAgain(Batch& batch, std::int32_t state) {
+    batch.StateBefore = state;
+    for (std::size_t j = 0; j < batch.Count; ++j) {
+        SourceLine& line = batch.Lines[j];
+        if (line.Missing) break;
+        const std::int32_t readAfter = line.Block.State();
+        ReadLineBlock(line, state);
+        // Each line after it was read in the state it begins in: nearly always after the first.
+        if (state == readAfter) return;
+    }
+    batch.StateAfter = state;
 }
 
 const SourceLine& SourceReadAhead::Next() {
     if (current_ == nullptr || inBatch_ == current_->Count) {
+        if (current_ != nullptr) stateBefore_ = current_->StateAfter;
         std::unique_lock lock(mutex_);
         const std::size_t k = taken_;
-        changed_.wait(lock, [&] { return filled_ > k || failure_; });
-        if (filled_ <= k) std::rethrow_exception(failure_);
-        current_ = &batches_[k % Batches];
-        inBatch_ = 0;
+        Batch& batch = batches_[k % Batches];
+        changed_.wait(lock, [&] { return batch.Filled || failure_; });
+        if (!batch.Filled) std::rethrow_exception(failure_);
+        batch.Filled = false;
         ++taken_;
         lock.unlock();
         changed_.notify_all();
+        // Read as if no comment were open before it, where one was (or a different state).
+        if (batch.StateBefore != stateBefore_) ReadAgain(batch, stateBefore_);
+        current_ = &batch;
+        inBatch_ = 0;
     }
     return current_->Lines[inBatch_++];
 }

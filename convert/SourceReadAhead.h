@@ -38,13 +38,17 @@ struct SourceLine {
 
 class SourceReadAhead {
 public:
+    // Lines in a batch: the lines a thread reads at a time, from a line that is a multiple of it.
+    static constexpr std::size_t BatchLines = 512;
+
     // Reads line index of the source into text, and where the line after it starts (in a
-    // source read a piece at a time); false where the source no longer holds it. Called on the
-    // thread that reads ahead, for each line in order.
+    // source read a piece at a time); false where the source no longer holds it. Each thread
+    // that reads has one of its own, called for lines in ascending order: the lines of a
+    // batch one after the other, with a jump to a later batch's first line between batches.
     using ReadLine = std::function<bool(std::size_t index, std::u16string& text, std::uint64_t& nextOffset)>;
     struct Setup {
         std::size_t Count = 0;  // lines of the source
-        ReadLine Read;
+        std::function<ReadLine()> NewReader;
         LineReading Reading;
         // The model's delimiters, copied.
         std::u16string Open1, Close1, Open2, Close2;
@@ -66,34 +70,43 @@ public:
     const SourceLine& Next();
 
 private:
-    // Lines in a batch, and batches: one being taken, the one before it still held, and
-    // the others being read.
-    static constexpr std::size_t BatchLines = 512;
-    static constexpr std::size_t Batches = 4;
+    // Threads that read: batches in turn, each as if no comment were open before it. The
+    // pre-pass carries more from line to line than the comment state: one thread reads then.
+    static constexpr std::size_t Readers = 2;
+    // Batches: one being taken, the one before it still held, and the others being read.
+    static constexpr std::size_t Batches = 2 + 2 * Readers;
     struct Batch {
         std::vector<SourceLine> Lines = std::vector<SourceLine>(BatchLines);
         std::size_t Count = 0;
+        bool Filled = false;
+        // The comment state its first line was read in, and the one its last ends in.
+        std::int32_t StateBefore = 0;
+        std::int32_t StateAfter = 0;
     };
 
-    void ReadAll();
+    // Reads the batches k = first, first + step, ...
+    void ReadBatches(std::size_t first, std::size_t step);
     // Fills a batch from line first; false where the source ended short (the last one Missing).
-    bool Fill(Batch& batch, std::size_t first);
+    bool Fill(Batch& batch, std::size_t first, const ReadLine& read, std::int32_t state,
+              std::optional<LeastIncrementWords>& words);
+    // The batch's lines read again from the state the one before ended in, as far as a line
+    // ends in another state than it did.
+    void ReadAgain(Batch& batch, std::int32_t state);
+    void ReadLineBlock(SourceLine& line, std::int32_t& state);
 
     Setup setup_;
     CommentDelimiters delimiters_;
-    std::int32_t state_ = 0;  // the comment state the next line read begins in
-    std::optional<LeastIncrementWords> words_;
     std::vector<Batch> batches_ = std::vector<Batch>(Batches);
-    // Batches are used in turn: the reader fills batch k mod Batches once the run has moved
-    // past batch k - (Batches - 1).
+    // Batch k is read into batches_[k mod Batches] once the run has left the batch that was
+    // there and the one after it.
     std::mutex mutex_;
     std::condition_variable changed_;
-    std::size_t filled_ = 0;   // batches filled so far
-    std::size_t taken_ = 0;    // batches the run has begun to take
+    std::size_t taken_ = 0;  // batches the run has begun to take
     bool stop_ = false;
     std::exception_ptr failure_;
-    // The run's place.
+    // The run's place, and the comment state the batch before the one it takes ended in.
     Batch* current_ = nullptr;
     std::size_t inBatch_ = 0;
-    std::thread thread_;
+    std::int32_t stateBefore_ = 0;
+    std::vector<std::thread> threads_;
 };

@@ -32,11 +32,13 @@ bool StreamedSource::Open(std::u16string_view path) {
     unsigned char high = 0;
     bool nul = false;
     partStarts_.clear();
+    lineOffsets_.clear();
     const std::uint64_t share = size_ / Parts + 1;
     std::uint64_t nextShare = share;
     ending_ = LineEnding::CrLf;
     for (std::uint64_t start = 0, index = 0; reader.Next(line); start = reader.Offset(), index = reader.Index()) {
         if (index == 0) ending_ = FirstBreak(line.size(), reader.Offset());
+        if (index % LineOffsetStep == 0) lineOffsets_.push_back(start);
         if (start >= nextShare && std::memchr(line.data(), '(', line.size()) == nullptr &&
             std::memchr(line.data(), ')', line.size()) == nullptr) {
             partStarts_.push_back({start, static_cast<std::size_t>(index)});
@@ -48,6 +50,7 @@ bool StreamedSource::Open(std::u16string_view path) {
         if (high >= 0x80 || nul) break;
     }
     count_ = reader.Index();
+    if (count_ % LineOffsetStep == 0) lineOffsets_.push_back(size_);
     // Nothing past its size: a file of the kernel's that says it is empty and then gives text
     // is no file to read in pieces.
     char past = 0;
@@ -66,6 +69,7 @@ void StreamedSource::Close() {
     size_ = 0;
     count_ = 0;
     partStarts_.clear();
+    lineOffsets_.clear();
 }
 
 bool StreamedSource::Unchanged() const {

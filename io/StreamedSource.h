@@ -49,6 +49,10 @@ public:
         std::size_t Line = 0;
     };
     const std::vector<LineStart>& PartStarts() const { return partStarts_; }
+    // Where line index starts, for an index that is a multiple of LineOffsetStep (up to
+    // Count()): where a reader may begin at such a line.
+    static constexpr std::size_t LineOffsetStep = 256;
+    std::uint64_t LineOffset(std::size_t index) const { return lineOffsets_[index / LineOffsetStep]; }
     // Whether the file has the size and modification time it had at Open, and every read got
     // the bytes it asked for.
     bool Unchanged() const;
@@ -89,6 +93,7 @@ private:
     std::size_t count_ = 0;
     LineEnding ending_ = LineEnding::CrLf;
     std::vector<LineStart> partStarts_;
+    std::vector<std::uint64_t> lineOffsets_;
     // Set by any reader, on whichever thread reads.
     mutable std::atomic<bool> shortRead_ = false;
 };

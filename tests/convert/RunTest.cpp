@@ -453,3 +453,43 @@ TEST_F(RunFixture, TheDecimalsOfALongProgramCountEveryPartOutsideComments) {
         }
     }
 }
+
+// Lines are read ahead in batches of 512 by more than one thread, each batch as if no comment
+// were open before it: a comment open across a batch's start, one across whole batches, and a
+// closed comment at a batch's end are read as one reader going through the lines reads them.
+// The words inside a comment move nothing; the lines after it go on from where the tool was.
+TEST_F(RunFixture, CommentsAcrossTheBatchesReadAheadAreReadInOrder) {
+    for (const bool wide : {false, true}) {
+        std::string program, expected;
+        double before = 0.0;  // where X stands before the line
+        bool inside = false;
+        for (int i = 0; i < 3000; ++i) {
+            std::string line, written;
+            const std::string x = "X" + std::to_string(i) + ".";
+            const std::string step = "X" + std::to_string(i - static_cast<int>(before)) + ".000";
+            if (i == 0) {
+                line = (wide ? "(\xc3\xa9)" : "") + std::string("G90G00X0Y0Z5.");
+                written = line + "\r\nG91";
+            } else if (i == 511 || i == 1535) {
+                line = i == 511 ? "G01" + x + "(NOTE" : "(OPEN";
+                written = i == 511 ? "G01" + step + "(NOTE" : line;
+                inside = true;
+            } else if (i == 515 || i == 2601) {
+                line = "END) G01" + x;
+                written = "END) G01" + step;
+                inside = false;
+            } else if (inside) {
+                line = written = "X999.";
+            } else {
+                line = "G01" + x + (i == 1023 ? "(C)" : "");
+                written = "G01" + step + (i == 1023 ? "(C)" : "");
+            }
+            if (!inside || i == 511) before = i == 1535 ? before : i;
+            program += line + "\r\n";
+            expected += written + "\r\n";
+        }
+        expected += "G90\r\n";
+        ASSERT_EQ(Convert(program), RunResult::Converted) << wide;
+        EXPECT_EQ(Target(), expected) << wide;
+    }
+}
