@@ -267,8 +267,10 @@ int main(int argc, char** argv) {
         run.SetProfile(profile);
         run.SetCheckOnly(options.Check);
         run.SetKeepExistingTarget(options.NoClobber);
-        // Only the figures are reported: the model's histories are not kept.
+        // Only the figures are reported, and only in JSON: the model's histories are not kept,
+        // and the figures are measured where they are asked for.
         run.KeepHistories(false);
+        run.MeasureFigures(options.Json);
         SubprogramRun section(cli);
         section.SetProfile(profile, ChosenControl(options, settings));
         section.SetCodePage(codePage);

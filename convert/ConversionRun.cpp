@@ -244,6 +244,7 @@ RunResult ConversionRun::Convert(std::u16string_view sourcePath, std::u16string_
 
     StartModelFor(model_, profile_);
     model_.Histories = keepHistories_;
+    model_.StatisticsOn = measureFigures_;
     CheckSettings check = CheckSettingsOf(profile_, decimals_);
     // Where a fixed count rounds the program's own coordinates, the switch-over line keeps its
     // own and may stand up to half a unit more off.

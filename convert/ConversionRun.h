@@ -91,6 +91,9 @@ public:
     // only its newest entries, its state and its figures: memory that does not grow with the
     // program's length. Taken at the start of the next run.
     void KeepHistories(bool keep) { keepHistories_ = keep; }
+    // Whether the model measures the program's figures (Model().Figures(): extents, lengths,
+    // times), for those who show them. Taken at the start of the next run.
+    void MeasureFigures(bool measure) { measureFigures_ = measure; }
     // The code page of files without a byte-order mark that are not UTF-8, for reading.
     void SetCodePage(std::string codePage) { codePage_ = std::move(codePage); }
     const std::string& CodePage() const { return codePage_; }
@@ -183,6 +186,7 @@ private:
     LineBuffer log_;
     bool keepLog_ = false;
     bool keepHistories_ = true;
+    bool measureFigures_ = true;
     // Whether plain lines are written out on the check's thread rather than here.
     bool checkWritesPlainLines_ = false;
     std::string codePage_;
