@@ -100,8 +100,9 @@ void ConversionRun::StartFresh() {
 }
 
 void ConversionRun::Finish() {
-    // The reading ahead first, as it reads the source; then the check, as its thread writes
-    // to the save.
+    // The reading ahead first, as it reads the source (the model lets go of the line it holds
+    // of it); then the check, as its thread writes to the save.
+    model_.ReleaseBlock();
     readAhead_.reset();
     line_ = {};
     check_.reset();

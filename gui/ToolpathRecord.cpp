@@ -76,12 +76,12 @@ void ToolpathRecord::Follow(const qNcGeometry& model) {
             float* axes[] = {&after.X, &after.Y, &after.Z};
             for (std::size_t a = 0; a < LinearAxisCount; ++a)
                 *axes[a] = state.Known[a] ? Narrow(state.Position[a]) : NAN;
-            motion = model.Newest().Code(ModalGroup::Motion);
-            plane = model.Newest().Code(ModalGroup::Plane);
-            const ParsedBlock& block = model.Block();
-            i = block.Number(u'I');
-            j = block.Number(u'J');
-            k = block.Number(u'K');
+            const ModelEntry& entryNow = model.Newest();
+            motion = entryNow.Code(ModalGroup::Motion);
+            plane = entryNow.Code(ModalGroup::Plane);
+            i = entryNow.ArcOffsets[0];
+            j = entryNow.ArcOffsets[1];
+            k = entryNow.ArcOffsets[2];
         } else {
             after = {Coordinate(model.GetX(entry)), Coordinate(model.GetY(entry)), Coordinate(model.GetZ(entry))};
             motion = TruncateToInt(model.MotionGroup.Get(entry));

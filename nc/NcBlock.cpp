@@ -136,6 +136,9 @@ std::int32_t qNcGeometry::Add(const ParsedBlock& block) {
     const std::int32_t motion = newest_.Code(ModalGroup::Motion);
     const std::int32_t plane = newest_.Code(ModalGroup::Plane);
     const std::int32_t distance = newest_.Code(ModalGroup::Distance);
+    newest_.ArcOffsets = {};
+    if (motion == 2 || motion == 3)
+        newest_.ArcOffsets = {current->Number(u'I'), current->Number(u'J'), current->Number(u'K')};
 
     // Tool diameter announced in a comment, "(D=10)" or "(dia = 6.5)"; 0 keeps the last one.
     double diameter = 0.0;

@@ -62,6 +62,9 @@ struct ModelEntry {
     double Diameter = 0.0;
     // The comment state the block's line ends in.
     std::int32_t CommentState = 0;
+    // The I, J and K words of a block whose motion is an arc (0 for a word it lacks; all 0
+    // for any other block): the centre's offsets from the arc's start.
+    std::array<double, 3> ArcOffsets{};
     std::int32_t Code(ModalGroup group) const {
         return TruncateToInt(Codes[static_cast<std::size_t>(group)]);
     }
@@ -85,6 +88,12 @@ public:
     // letters and codes. Its views refer to the text given to AddBlock, and hold while it
     // does, until the next block.
     const ParsedBlock& Block() const { return read_ ? *read_ : block_; }
+    // Lets go of a block added as read outside the model, before it goes: Block() is then
+    // an empty block.
+    void ReleaseBlock() {
+        read_ = nullptr;
+        block_.ReadCode({});
+    }
     // The comment delimiters the model reads lines with.
     CommentDelimiters Delimiters() const {
         return {OpenDelimiters[0], CloseDelimiters[0], OpenDelimiters[1], CloseDelimiters[1]};

@@ -70,6 +70,11 @@ TEST(ForgetHistoryTest, AModelWithoutHistoriesHasTheNewestEntryAndFiguresOfOneWi
             ASSERT_EQ(newest.CommentState, recording.GetCommentState(0)) << line;
             ASSERT_EQ(newest.Diameter, recording.GetDiameter(0)) << line;
             ASSERT_EQ(newest.Feed, recording.FWord.Get(recording.FWord.Count() - 1)) << line;
+            if (newest.Code(ModalGroup::Motion) == 2 || newest.Code(ModalGroup::Motion) == 3) {
+                ASSERT_EQ(newest.ArcOffsets[0], recording.GetI(0)) << line;
+                ASSERT_EQ(newest.ArcOffsets[1], recording.GetJ(0)) << line;
+                ASSERT_EQ(newest.ArcOffsets[2], recording.GetK(0)) << line;
+            }
             ASSERT_EQ(lean.State().Known, recording.State().Known) << line;
             ASSERT_EQ(lean.State().Position, recording.State().Position) << line;
         }
