@@ -79,9 +79,15 @@ bool StreamedSource::Unchanged() const {
 }
 
 void StreamedSource::Reader::Seek(std::uint64_t offset, std::size_t index) {
+    index_ = index;
+    // Ahead within the piece held (a reader that skips the lines another one reads): no read.
+    if (offset >= offset_ && offset - offset_ <= end_ - begin_) {
+        begin_ += static_cast<std::size_t>(offset - offset_);
+        offset_ = offset;
+        return;
+    }
     begin_ = end_ = 0;
     read_ = offset_ = offset;
-    index_ = index;
 }
 
 bool StreamedSource::Reader::Fill() {
