@@ -496,7 +496,6 @@ void ConversionRun::StartReadingAhead() {
     setup.Open2 = delimiters.Open2;
     setup.Close2 = delimiters.Close2;
     if (profile_.LeastIncrementInput) setup.Words = leastIncrementWords_.Where();
-    setup.WordsReading = setup.Reading;
     // The run's start block, which the model reads first, holds no comment.
     setup.State = NoComment;
     readAhead_ = std::make_unique<SourceReadAhead>(std::move(setup));

@@ -26,7 +26,7 @@ void SourceReadAhead::ReadBatches(std::size_t first, std::size_t step) {
         std::optional<LeastIncrementWords> words;
         if (setup_.Words) {
             LeastIncrementWords start;
-            start.SetReading(setup_.WordsReading);
+            start.SetReading(setup_.Reading);
             words.emplace(start.ContinuedFrom(*setup_.Words));
         }
         // One thread alone carries the state on; several read each batch as if no comment

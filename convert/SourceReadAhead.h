@@ -55,7 +55,6 @@ public:
         // The pre-pass where the control reads numbers without a point in least increments
         // (its state at the first line); none otherwise.
         std::optional<LeastIncrementWords::Mark> Words;
-        LineReading WordsReading;
         // The comment state the first line begins in.
         std::int32_t State = 0;
     };

@@ -129,9 +129,10 @@ std::int32_t qNcGeometry::Add(const ParsedBlock& block) {
         qNcFeed::AddBlock(line, *letters);
         qNcGCode::AddBlock(current->Sorted());
     }
-    const ModelEntry previous = newest_;
+    // Where the axes stood before the block.
+    const std::array<double, 3> was = newest_.Position;
     TakeCodes(current->Sorted(), newest_.Codes);
-    if (HasNumberAt(line, letters->Find(u'F'))) newest_.Feed = current->Number(u'F');
+    newest_.Feed = current->Number(u'F', newest_.Feed);
 
     const std::int32_t motion = newest_.Code(ModalGroup::Motion);
     const std::int32_t plane = newest_.Code(ModalGroup::Plane);
@@ -153,7 +154,6 @@ std::int32_t qNcGeometry::Add(const ParsedBlock& block) {
     // Absolute position. An axis the block names with a number moves: to the word in G90, by
     // it in G91. An axis it does not name stays where the machine is, in either mode (after
     // 'G91 X5.' the X of a later 'G90 Y0.' is where the increments took it, not the last word).
-    const std::array<double, 3>& was = previous.Position;
     CycleHole hole;
     bool drills = false;
     if (Cycles.Follows(block)) {
@@ -195,7 +195,7 @@ std::int32_t qNcGeometry::Add(const ParsedBlock& block) {
 
     // An unbalanced comment is reported while the block after it is added: only then is it
     // sure that the comment did not close.
-    if (previous.CommentState == CommentError) {
+    if (previousState == CommentError) {
         ShowMessageBox(MessageText(MessageCode::CommentSyntaxError));
         EndProgram(-1);
     }
