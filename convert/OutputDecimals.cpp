@@ -9,6 +9,7 @@
 #include "NcCommentScan.h"
 #include "Ncgeometry.h"
 #include "Ncword.h"
+#include "StreamedSource.h"
 #include "Utility.h"
 
 namespace {
@@ -71,9 +72,6 @@ const CommentDelimiters Parentheses{u"(", u")", u"", u""};
 
 bool HasParenthesis(std::u16string_view line) { return HoldsEither(line, u'(', u')'); }
 
-bool NarrowHasParenthesis(std::string_view line) {
-    return std::memchr(line.data(), '(', line.size()) != nullptr || std::memchr(line.data(), ')', line.size()) != nullptr;
-}
 
 // Lines [first, last) of a program kept whole, into the scan.
 void ScanLines(const LineBuffer& lines, std::size_t first, std::size_t last, DecimalsScan& scan) {
@@ -89,12 +87,12 @@ void ScanLines(const LineBuffer& lines, std::size_t first, std::size_t last, Dec
 // line without comments, after which the state is the same whether the lines before it
 // closed a comment or had none.
 std::vector<std::size_t> PartStarts(const LineBuffer& lines) {
-    constexpr std::size_t Parts = 8;
+    constexpr std::size_t Parts = StreamedSource::Parts;
     std::vector<std::size_t> starts;
     std::string_view narrow;
     for (std::size_t k = 1; k < Parts; ++k) {
         std::size_t i = std::max(lines.Count() * k / Parts, starts.empty() ? 0 : starts.back() + 1);
-        while (i < lines.Count() && !(lines.NarrowLine(i, narrow) && !NarrowHasParenthesis(narrow))) ++i;
+        while (i < lines.Count() && !(lines.NarrowLine(i, narrow) && !NarrowHoldsParenthesis(narrow))) ++i;
         if (i < lines.Count()) starts.push_back(i);
     }
     return starts;
@@ -105,7 +103,7 @@ std::vector<std::size_t> PartStarts(const LineBuffer& lines) {
 void DecimalsScan::TakeNarrow(std::string_view line) {
     // Nearly every line of a program is kept one byte a character and no comment starts or
     // ends in it.
-    if (NarrowHasParenthesis(line)) {
+    if (NarrowHoldsParenthesis(line)) {
         Take(WidenBytes(line, wide_));
         return;
     }

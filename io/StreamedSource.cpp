@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "LineBuffer.h"
 #include "SourceFile.h"
 #include "Utf.h"
 
@@ -39,8 +40,7 @@ bool StreamedSource::Open(std::u16string_view path) {
     for (std::uint64_t start = 0, index = 0; reader.Next(line); start = reader.Offset(), index = reader.Index()) {
         if (index == 0) ending_ = FirstBreak(line.size(), reader.Offset());
         if (index % LineOffsetStep == 0) lineOffsets_.push_back(start);
-        if (start >= nextShare && std::memchr(line.data(), '(', line.size()) == nullptr &&
-            std::memchr(line.data(), ')', line.size()) == nullptr) {
+        if (start >= nextShare && !NarrowHoldsParenthesis(line)) {
             partStarts_.push_back({start, static_cast<std::size_t>(index)});
             // The share after the one this line starts in: a long line may cover several.
             nextShare = (start / share + 1) * share;

@@ -2,6 +2,7 @@
 // literally, the word parse, the absolute position and the statistics.
 
 #include <algorithm>
+#include <cassert>
 #include <cmath>
 
 #include "Ncgeometry.h"
@@ -46,6 +47,8 @@ std::int32_t qNcGeometry::AddBlock(std::u16string_view text) {
 }
 
 std::int32_t qNcGeometry::AddBlock(const ParsedBlock& block) {
+    // Read where the model's newest line left the comments.
+    assert(block.StateBefore() == newest_.CommentState);
     read_ = &block;
     return Add(block);
 }
@@ -131,7 +134,7 @@ std::int32_t qNcGeometry::Add(const ParsedBlock& block) {
     }
     // Where the axes stood before the block.
     const std::array<double, 3> was = newest_.Position;
-    TakeCodes(current->Sorted(), newest_.Codes);
+    TakeCodes(*current, newest_.Codes);
     newest_.Feed = current->Number(u'F', newest_.Feed);
 
     const std::int32_t motion = newest_.Code(ModalGroup::Motion);

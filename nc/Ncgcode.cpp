@@ -42,9 +42,9 @@ std::array<double, GCodeGroupCount> qNcGCode::StartCodes() {
     return codes;
 }
 
-void qNcGCode::TakeCodes(const SortedGCodes& sorted, std::array<double, GCodeGroupCount>& codes) {
+void qNcGCode::TakeCodes(const ParsedBlock& block, std::array<double, GCodeGroupCount>& codes) {
     for (std::size_t g = 0; g < codes.size(); ++g)
-        if (!sorted[g].empty()) codes[g] = NumberTextValue(sorted[g]);
+        if (!block.Sorted()[g].empty()) codes[g] = block.SortedValues()[g];
 }
 
 SortedGCodes qNcGCode::SortGCodes(std::u16string_view text) {

@@ -28,9 +28,9 @@ public:
     static SortedGCodes SortGCodes(std::u16string_view text);
     // The code each group starts with, before any block (G28 G00 G17 G90 G40 G49 G80 G98 G54).
     static std::array<double, GCodeGroupCount> StartCodes();
-    // The newest code of each group after a block whose G words are sorted, as AddBlock
-    // records it: a group the block gives a code takes its value, the others keep theirs.
-    static void TakeCodes(const SortedGCodes& sorted, std::array<double, GCodeGroupCount>& codes);
+    // The newest code of each group after the block, as AddBlock records it: a group the
+    // block gives a code takes its value, the others keep theirs.
+    static void TakeCodes(const ParsedBlock& block, std::array<double, GCodeGroupCount>& codes);
 
     qNcWord NonModalGroup{u'G', 0};
     qNcWord MotionGroup{u'G', 0};

@@ -61,6 +61,11 @@ double NumberTextValue(std::u16string_view numberText) {
             break;
         }
     }
+    return ScannedDecimalValue(numberText, mantissa, digits, decimals, negative);
+}
+
+double ScannedDecimalValue(std::u16string_view numberText, std::uint64_t mantissa, int digits, int decimals,
+                           bool negative) {
     if (digits == 0) return 0.0;  // no digit: a lone sign or point, or the "$" form
     if (digits <= ExactDecimalDigits) return ShortDecimalValue(mantissa, decimals, negative);
     return TextToDouble(numberText, 1);  // many digits: the general reader
@@ -158,8 +163,7 @@ bool qNcWord::AddWordAt(std::u16string_view text, std::size_t at) {
         return true;
     }
     packed |= std::uint64_t{number.size()} << 60;
-    // No digit: a lone sign or point.
-    const double value = digits > 0 ? ShortDecimalValue(mantissa, decimals, negative) : 0.0;
+    const double value = ScannedDecimalValue(number, mantissa, digits, decimals, negative);
     AddEntry(value, packed, true);
     return true;
 }

@@ -97,6 +97,11 @@ inline double ShortDecimalValue(std::uint64_t digits, int decimals, bool negativ
     const double value = static_cast<double>(digits) / PowersOfTen[decimals];
     return negative ? -value : value;
 }
+// The value of a number text scanned as its digits' integer, how many digits it has and how
+// many of them follow the point, and its sign: NumberTextValue of it, without reading it again
+// where it has at most ExactDecimalDigits digits.
+double ScannedDecimalValue(std::u16string_view numberText, std::uint64_t mantissa, int digits, int decimals,
+                           bool negative);
 
 // A number text of up to 15 characters from "0123456789+-." packed into 64 bits: the length in
 // the top four bits, then one character code per four bits. 0 for an empty text or one that

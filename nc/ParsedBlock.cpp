@@ -219,6 +219,7 @@ void ParsedBlock::ReadCodes(bool blanks) {
     }
     codes_.clear();
     sorted_ = {};
+    sortedValues_ = {};
     kinds_ = 0;
     dwell_ = false;
     // G words from left to right, then M words. A bare letter has no number and is no code:
@@ -242,6 +243,7 @@ void ParsedBlock::ReadCodes(bool blanks) {
                         if (!entry.empty() && unreadable_ == MessageCode::None)
                             unreadable_ = MessageCode::TwoCodesOfOneGroup;
                         entry = number;
+                        sortedValues_[static_cast<std::size_t>(code.Row->Group)] = code.Value;
                         if (code.Row->Group == ModalGroup::NonModal) nonModal = static_cast<std::int8_t>(code.Row->Kind);
                     }
                 }
@@ -323,10 +325,7 @@ void ParsedBlock::ReadWords() const {
         if (first) {
             const std::u16string_view number = code_.substr(i + 1, end - i - 1);
             axes_[axis].Number = number;
-            // As NumberTextValue reads it, without reading it again.
-            axes_[axis].Value = digits == 0                       ? 0.0
-                                : digits <= ExactDecimalDigits ? ShortDecimalValue(mantissa, decimals, negative)
-                                                                : NumberTextValue(number);
+            axes_[axis].Value = ScannedDecimalValue(number, mantissa, digits, decimals, negative);
         }
         pointless_ = pointless_ || (!point && nonZero);
         if (digits == 0 || digits > MostDigits || (end < code_.size() && IsNumberUnit(code_[end])))

@@ -82,6 +82,8 @@ public:
     const std::vector<BlockCode>& Codes() const { return codes_; }
     std::size_t GCodeCount() const { return gCount_; }
     const SortedGCodes& Sorted() const { return sorted_; }
+    // The value of each group's G word in Sorted() (0 where the group has none).
+    const std::array<double, ModalGroupCount>& SortedValues() const { return sortedValues_; }
     // Whether some code of the block is of the kind.
     bool Has(CodeKind kind) const { return (kinds_ >> static_cast<unsigned>(kind)) & 1u; }
     // The block's non-modal code (the later of two) is a dwell, whose X is a time.
@@ -91,7 +93,7 @@ public:
     // reading does not follow as a control does: a lower-case letter, a "(" inside a comment,
     // an X, Y or Z word twice or without a number a control reads, two codes of one group.
     // MessageCode::None when there is nothing of the kind.
-    // Looked at when first asked for: a model that only follows positions never asks.
+    // Looked at when first asked for (the model asks for every block, for its axis words).
     MessageCode Unreadable() const {
         if (!wordsRead_) ReadWords();
         return unreadable_;
@@ -170,6 +172,7 @@ private:
     LetterIndex letters_{std::u16string_view()};
     std::vector<BlockCode> codes_;
     SortedGCodes sorted_{};
+    std::array<double, ModalGroupCount> sortedValues_{};
     std::u16string codeBuffer_;
     std::u16string commentBuffer_;
     std::u16string joinedBuffer_;

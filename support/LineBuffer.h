@@ -23,6 +23,11 @@ inline std::u16string_view WidenBytes(std::string_view bytes, std::u16string& ou
     return out;
 }
 
+// Whether a line of bytes holds a comment delimiter '(' or ')'.
+inline bool NarrowHoldsParenthesis(std::string_view line) {
+    return std::memchr(line.data(), '(', line.size()) != nullptr || std::memchr(line.data(), ')', line.size()) != nullptr;
+}
+
 class LineBuffer {
 public:
     void Append(std::u16string_view line) {
