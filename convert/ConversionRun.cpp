@@ -77,8 +77,6 @@ void ConversionRun::StartFresh() {
     model_.Reset();
     model_.StartX = model_.StartY = model_.StartZ = NoStartPosition;
     rules_ = G91Rules(profile_);
-    leastIncrementWords_ = LeastIncrementWords();
-    leastIncrementWords_.SetReading(LineReadingOf(profile_.Reading));
     converting_ = false;
     abortRequested_ = false;
     stopRequested_ = false;
@@ -495,7 +493,8 @@ void ConversionRun::StartReadingAhead() {
     setup.Close1 = delimiters.Close1;
     setup.Open2 = delimiters.Open2;
     setup.Close2 = delimiters.Close2;
-    if (profile_.LeastIncrementInput) setup.Words = leastIncrementWords_.Where();
+    // The least-increment pre-pass, from the first line.
+    if (profile_.LeastIncrementInput) setup.Words = LeastIncrementWords::Mark{};
     // The run's start block, which the model reads first, holds no comment.
     setup.State = NoComment;
     readAhead_ = std::make_unique<SourceReadAhead>(std::move(setup));
@@ -504,7 +503,8 @@ void ConversionRun::StartReadingAhead() {
 void ConversionRun::SourceAhead::Rewind() {
     next_ = static_cast<std::size_t>(run_.currentLine_);
     if (run_.streamed_.IsOpen()) reader_.Seek(run_.nextOffset_, next_);
-    if (run_.profile_.LeastIncrementInput) words_ = run_.leastIncrementWords_.ContinuedFrom(run_.wordsAfter_);
+    if (run_.profile_.LeastIncrementInput)
+        words_ = LeastIncrementWords::At(LineReadingOf(run_.profile_.Reading), run_.wordsAfter_);
 }
 
 bool ConversionRun::SourceAhead::Next(std::u16string_view& line) {

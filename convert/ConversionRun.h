@@ -208,7 +208,6 @@ private:
     std::int32_t modeLostAfter_ = 0;
     MachineProfile profile_;
     G91Rules rules_;
-    LeastIncrementWords leastIncrementWords_;
     int askedDecimals_ = 0;
     int decimals_ = StandardDecimals;
     double unit_ = 0.001;  // one unit of the last decimal

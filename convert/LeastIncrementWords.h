@@ -27,16 +27,15 @@ public:
         bool Cycle = false;      // a canned cycle in force: K is a repeat count
     };
     Mark Where() const { return {state_, units_, cycle_}; }
-    // A reader that goes on from where this one stands, or from a mark of it, for reading
-    // lines ahead.
-    LeastIncrementWords Continued() const { return ContinuedFrom(Where()); }
-    LeastIncrementWords ContinuedFrom(const Mark& mark) const {
-        LeastIncrementWords next;
-        next.block_.SetReading(block_.Reading());
-        next.state_ = mark.State;
-        next.units_ = mark.Units;
-        next.cycle_ = mark.Cycle;
-        return next;
+    // A reader with the reading that goes on from a mark (from the first line: Mark{}), for
+    // reading lines ahead.
+    static LeastIncrementWords At(const LineReading& reading, const Mark& mark) {
+        LeastIncrementWords words;
+        words.SetReading(reading);
+        words.state_ = mark.State;
+        words.units_ = mark.Units;
+        words.cycle_ = mark.Cycle;
+        return words;
     }
 
 private:

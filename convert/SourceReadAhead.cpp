@@ -8,27 +8,34 @@ SourceReadAhead::SourceReadAhead(Setup setup) : setup_(std::move(setup)) {
     for (Batch& batch : batches_)
         for (SourceLine& line : batch.Lines) line.Block.SetReading(setup_.Reading);
     const std::size_t readers = setup_.Words ? 1 : Readers;
-    for (std::size_t r = 0; r < readers; ++r) threads_.emplace_back([this, r, readers] { ReadBatches(r, readers); });
+    threads_.reserve(readers);
+    try {
+        for (std::size_t r = 0; r < readers; ++r)
+            threads_.emplace_back([this, r, readers] { ReadBatches(r, readers); });
+    } catch (...) {
+        // A thread that cannot start: those that did stop before the error goes on.
+        Stop();
+        throw;
+    }
 }
 
-SourceReadAhead::~SourceReadAhead() {
+SourceReadAhead::~SourceReadAhead() { Stop(); }
+
+void SourceReadAhead::Stop() {
     {
         std::lock_guard lock(mutex_);
         stop_ = true;
     }
     changed_.notify_all();
     for (std::thread& thread : threads_) thread.join();
+    threads_.clear();
 }
 
 void SourceReadAhead::ReadBatches(std::size_t first, std::size_t step) {
     try {
         const ReadLine read = setup_.NewReader();
         std::optional<LeastIncrementWords> words;
-        if (setup_.Words) {
-            LeastIncrementWords start;
-            start.SetReading(setup_.Reading);
-            words.emplace(start.ContinuedFrom(*setup_.Words));
-        }
+        if (setup_.Words) words.emplace(LeastIncrementWords::At(setup_.Reading, *setup_.Words));
         // One thread alone carries the state on; several read each batch as if no comment
         // were open before it, and the run reads one again where that was not so.
         std::int32_t state = setup_.State;

@@ -83,6 +83,8 @@ private:
         std::int32_t StateAfter = 0;
     };
 
+    // Stops the threads that read and waits for them.
+    void Stop();
     // Reads the batches k = first, first + step, ...
     void ReadBatches(std::size_t first, std::size_t step);
     // Fills a batch from line first; false where the source ended short (the last one Missing).
