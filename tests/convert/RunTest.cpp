@@ -14,6 +14,7 @@
 
 #include "ConversionRun.h"
 #include "RecordingView.h"
+#include "SourceReadAhead.h"
 #include "TempFolder.h"
 
 namespace {
@@ -331,7 +332,7 @@ TEST_F(RunFixture, NothingInG91WhereTheModeIsNeverKnown) {
     EXPECT_EQ(run.Share().WrittenInG91, 1);
 }
 
-// A run that keeps no histories gives the model's old entries back as it goes: it must write
+// A run that keeps no histories records nothing of the blocks before its newest: it must write
 // the same program and report the same figures as one that keeps them all, across tool
 // changes, reference returns, arcs, cycles and comments that span lines.
 TEST(RunHistoriesTest, ARunWithoutHistoriesWritesAndMeasuresAsOneThatKeepsThem) {
@@ -424,7 +425,8 @@ TEST_F(RunFixture, AProgramChangedWhileItIsConvertedWritesNothing) {
 // A long program's decimals are read in parts at once: the words of its last part count,
 // and those of a comment that is open where parts meet do not, even one across several parts;
 // the words after such a comment count again. The same whether the program is read a piece at
-// a time (ASCII) or loaded whole (a UTF-8 comment).
+// a time (ASCII) or loaded whole (a UTF-8 comment). 200 000 lines are read in four parts, from
+// lines 0, 50 000, 100 000 and 150 000 (an eighth of them at least LinesToScanInParts apart).
 TEST_F(RunFixture, TheDecimalsOfALongProgramCountEveryPartOutsideComments) {
     struct Row {
         const char* shows;
@@ -435,7 +437,7 @@ TEST_F(RunFixture, TheDecimalsOfALongProgramCountEveryPartOutsideComments) {
     } rows[] = {
         {"last_part_word_counts", 0, 0, 195000, "X1.12345", 5},
         {"middle_part_word_counts", 0, 0, 90000, "X1.1234", 4},
-        {"comment_across_the_middle", 30000, 65000, 60000, "X1.12345", 3},
+        {"comment_across_a_part_start", 30000, 65000, 60000, "X1.12345", 3},
         {"comment_across_several_parts", 40000, 170000, 120000, "X1.12345", 3},
         {"word_after_a_comment_across_parts", 40000, 170000, 180000, "X1.1234", 4},
     };
@@ -459,32 +461,41 @@ TEST_F(RunFixture, TheDecimalsOfALongProgramCountEveryPartOutsideComments) {
 // closed comment at a batch's end are read as one reader going through the lines reads them.
 // The words inside a comment move nothing; the lines after it go on from where the tool was.
 TEST_F(RunFixture, CommentsAcrossTheBatchesReadAheadAreReadInOrder) {
+    constexpr int Batch = static_cast<int>(SourceReadAhead::BatchLines);
+    // Opened in the last line of the first batch, closed in the second; a closed comment ends
+    // the second batch; one opened at the end of the third is closed past the fifth.
+    constexpr int OpenAcross = Batch - 1, CloseAcross = Batch + 3, ClosedAtEnd = 2 * Batch - 1;
+    constexpr int OpenLong = 3 * Batch - 1, CloseLong = 5 * Batch + 41;
     for (const bool wide : {false, true}) {
         std::string program, expected;
-        double before = 0.0;  // where X stands before the line
+        int before = 0;  // where X stands before the line
         bool inside = false;
-        for (int i = 0; i < 3000; ++i) {
+        for (int i = 0; i < 6 * Batch; ++i) {
             std::string line, written;
             const std::string x = "X" + std::to_string(i) + ".";
-            const std::string step = "X" + std::to_string(i - static_cast<int>(before)) + ".000";
+            const std::string step = "X" + std::to_string(i - before) + ".000";
+            const std::string comment = i == ClosedAtEnd ? "(C)" : "";
             if (i == 0) {
                 line = (wide ? "(\xc3\xa9)" : "") + std::string("G90G00X0Y0Z5.");
                 written = line + "\r\nG91";
-            } else if (i == 511 || i == 1535) {
-                line = i == 511 ? "G01" + x + "(NOTE" : "(OPEN";
-                written = i == 511 ? "G01" + step + "(NOTE" : line;
-                inside = true;
-            } else if (i == 515 || i == 2601) {
+            } else if (i == OpenAcross) {
+                line = "G01" + x + "(NOTE";
+                written = "G01" + step + "(NOTE";
+            } else if (i == OpenLong) {
+                line = written = "(OPEN";
+            } else if (i == CloseAcross || i == CloseLong) {
                 line = "END) G01" + x;
                 written = "END) G01" + step;
-                inside = false;
             } else if (inside) {
                 line = written = "X999.";
             } else {
-                line = "G01" + x + (i == 1023 ? "(C)" : "");
-                written = "G01" + step + (i == 1023 ? "(C)" : "");
+                line = "G01" + x + comment;
+                written = "G01" + step + comment;
             }
-            if (!inside || i == 511) before = i == 1535 ? before : i;
+            if (i == OpenAcross || i == OpenLong) inside = true;
+            if (i == CloseAcross || i == CloseLong) inside = false;
+            // Only the code outside comments moves X.
+            if (i != OpenLong && (!inside || i == OpenAcross)) before = i;
             program += line + "\r\n";
             expected += written + "\r\n";
         }

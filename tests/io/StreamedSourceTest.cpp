@@ -130,3 +130,53 @@ TEST(StreamedSourceTest, FindsAFileChangedAfterItWasOpened) {
         EXPECT_FALSE(source.Unchanged()) << row.shows;
     }
 }
+
+// Where readers may start apart from one another: every 256th line's offset, and after each
+// eighth of the bytes the first line without a comment delimiter. A reader that skips ahead
+// goes on from the line it is sent to, whether that lies in the piece it holds or past it.
+TEST(StreamedSourceTest, GivesWhereReadersMayStartAndReadsOnFromThere) {
+    constexpr std::size_t Step = StreamedSource::LineOffsetStep;
+    // 2048 lines of 10 bytes with their break; each eighth of them begins with four lines
+    // holding a parenthesis, and one line of a whole eighth's length covers two shares.
+    std::string text;
+    std::vector<std::uint64_t> starts;
+    for (std::size_t i = 0; i < 2048; ++i) {
+        starts.push_back(text.size());
+        std::string line = "G01X" + std::to_string(10000 + i);
+        if (i % 256 < 4 && i > 0) line = "(N" + std::to_string(1000 + i) + ")";
+        if (i == 1100) line += std::string(2 * 2560, 'Y');
+        text += line + "\r\n";
+    }
+    TempFolder folder;
+    TempFolder::Write(folder / "PART.NC", text);
+    StreamedSource source;
+    ASSERT_TRUE(source.Open(folder.U16("PART.NC")));
+    ASSERT_EQ(source.Count(), 2048u);
+    for (std::size_t i = 0; i <= 2048; i += Step)
+        EXPECT_EQ(source.LineOffset(i), i < 2048 ? starts[i] : text.size()) << i;
+
+    const std::vector<StreamedSource::LineStart>& parts = source.PartStarts();
+    ASSERT_FALSE(parts.empty());
+    EXPECT_LT(parts.size(), StreamedSource::Parts);
+    for (std::size_t p = 0; p < parts.size(); ++p) {
+        const std::size_t line = parts[p].Line;
+        EXPECT_EQ(parts[p].Offset, starts[line]) << p;
+        EXPECT_TRUE(line % 256 >= 4) << "a line with a parenthesis: " << line;
+        if (p > 0) {
+            EXPECT_GT(line, parts[p - 1].Line) << p;
+        }
+    }
+
+    // Ahead within the piece (the reader holds the whole file), then back, then ahead again.
+    const std::vector<std::string> whole = Loaded(folder.U16("PART.NC"));
+    StreamedSource::Reader reader(source);
+    std::string_view line;
+    for (const std::size_t to : {std::size_t{0}, std::size_t{512}, std::size_t{1536}, std::size_t{256}, std::size_t{1792}}) {
+        if (to != reader.Index()) reader.Seek(source.LineOffset(to), to);
+        for (std::size_t k = to; k < to + 3; ++k) {
+            ASSERT_TRUE(reader.Next(line)) << to;
+            EXPECT_EQ(line, whole[k]) << to;
+            EXPECT_EQ(reader.Offset(), starts[k + 1]) << to;
+        }
+    }
+}

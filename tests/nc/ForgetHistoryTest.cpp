@@ -60,15 +60,19 @@ TEST(ForgetHistoryTest, AModelWithoutHistoriesHasTheNewestEntryAndFiguresOfOneWi
             const std::u16string text = Utf8ToUtf16(line);
             recording.AddBlock(text);
             lean.AddBlock(text);
+            // The newest entries alike; the histories, written by their own readers of the
+            // words and codes, hold the same newest values.
             const ModelEntry& newest = lean.Newest();
-            ASSERT_EQ(newest.Position[0], recording.GetX(0)) << line;
-            ASSERT_EQ(newest.Position[1], recording.GetY(0)) << line;
-            ASSERT_EQ(newest.Position[2], recording.GetZ(0)) << line;
+            const ModelEntry& recorded = recording.Newest();
+            ASSERT_EQ(newest.Position, recorded.Position) << line;
+            ASSERT_EQ(newest.Codes, recorded.Codes) << line;
+            ASSERT_EQ(newest.Feed, recorded.Feed) << line;
+            ASSERT_EQ(newest.Diameter, recorded.Diameter) << line;
+            ASSERT_EQ(newest.CommentState, recorded.CommentState) << line;
+            ASSERT_EQ(newest.ArcOffsets, recorded.ArcOffsets) << line;
             ASSERT_EQ(newest.Code(ModalGroup::Motion), TruncateToInt(recording.MotionGroup.Get(recording.BlockCount() - 1)));
             ASSERT_EQ(newest.Code(ModalGroup::Distance), TruncateToInt(recording.DistanceGroup.Get(recording.BlockCount() - 1)));
             ASSERT_EQ(newest.Code(ModalGroup::Plane), TruncateToInt(recording.PlaneGroup.Get(recording.BlockCount() - 1)));
-            ASSERT_EQ(newest.CommentState, recording.GetCommentState(0)) << line;
-            ASSERT_EQ(newest.Diameter, recording.GetDiameter(0)) << line;
             ASSERT_EQ(newest.Feed, recording.FWord.Get(recording.FWord.Count() - 1)) << line;
             if (newest.Code(ModalGroup::Motion) == 2 || newest.Code(ModalGroup::Motion) == 3) {
                 ASSERT_EQ(newest.ArcOffsets[0], recording.GetI(0)) << line;
