@@ -114,13 +114,13 @@ awk '
   END {
     m = 1000000
     if (m in lines) {
-      goal("1M lines: pelorin <= 60 x cp", pel[m] <= 60 * cp[m], sprintf("%.1f x", pel[m] / cp[m]))
       goal("1M lines: pelorin <= 15 x cp", pel[m] <= 15 * cp[m], sprintf("%.1f x", pel[m] / cp[m]))
       if (ak[m] == "-") absent("1M lines: pelorin faster than awk", "no awk converter")
       else goal("1M lines: pelorin faster than awk", pel[m] < ak[m], sprintf("%.3f s against %.3f s", pel[m], ak[m]))
     } else absent("1M lines: pelorin against cp and awk", "no 1000000-line run")
     if ((10 * m) in lines)
       goal("10M lines: peak RSS < 64 MB", rss_kb[10 * m] < 64 * 1024, sprintf("%.1f MB", rss_kb[10 * m] / 1024))
+    else absent("10M lines: peak RSS < 64 MB", "no 10000000-line run")
     for (i = 1; i <= NR; i++) {
       per_block = rss_kb[order[i]] * 1024 / order[i]
       goal(sprintf("%d lines: peak RSS <= 250 bytes per block", order[i]), per_block <= 250, sprintf("%.1f", per_block))

@@ -295,6 +295,9 @@ TPelorin_Form1::TPelorin_Form1(QWidget* parent)
 
     // The run keeps the start position, the flags, the source lines and the block model.
     run_ = std::make_unique<ConversionRun>(*this);
+    // The window keeps what it shows (the toolpath record follows the model line by line),
+    // not the model's histories.
+    run_->KeepHistories(false);
 }
 
 TPelorin_Form1::~TPelorin_Form1() = default;
@@ -799,9 +802,6 @@ void TPelorin_Form1::bbtnStartClick() {
     run_->SetLineEnding(LineEndingSetting());
     // On the check's thread: the window reads the converted path only once the run is over.
     run_->SetReadBack([this](const ReadPositions& at) { path_.AddReadBack(at); });
-    // The window keeps what it shows (the toolpath record follows the model line by line),
-    // not the model's histories.
-    run_->KeepHistories(false);
     const RunResult result = run_->Run(selection_.SourcePath, selection_.TargetPath);
     FlushRunDisplay();
     ShowSummary(result);
