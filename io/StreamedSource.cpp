@@ -4,12 +4,62 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <bit>
 #include <cerrno>
 #include <cstring>
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 #include "LineBuffer.h"
 #include "SourceFile.h"
 #include "Utf.h"
+#include "WordLanes.h"
+
+namespace {
+
+// Where the first CR or LF of data[from, to) stands; to where there is none. Lines are short:
+// sixteen bytes a step beats two calls of memchr, whose setup is most of their cost.
+std::size_t FindLineBreak(const char* data, std::size_t from, std::size_t to) {
+    std::size_t k = from;
+#if defined(__SSE2__)
+    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
+    for (; k + 16 <= to; k += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k));
+        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
+        if (hits != 0) return k + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hits)));
+    }
+#endif
+    for (; k + 8 <= to; k += 8) {
+        const std::uint64_t word = LoadWord(data + k);
+        if (const std::uint64_t hits = LanesEqual(word, '\n') | LanesEqual(word, '\r'); hits != 0)
+            return k + LowestLane<char>(hits);
+    }
+    for (; k < to; ++k)
+        if (data[k] == '\n' || data[k] == '\r') return k;
+    return to;
+}
+
+// Every byte of the line ASCII, and none NUL.
+bool AsciiWithoutNul(std::string_view line) {
+    std::uint64_t other = 0;
+    std::size_t k = 0;
+#if defined(__SSE2__)
+    const __m128i zero = _mm_setzero_si128();
+    for (; k + 16 <= line.size(); k += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + k));
+        if (_mm_movemask_epi8(_mm_or_si128(bytes, _mm_cmpeq_epi8(bytes, zero))) != 0) return false;
+    }
+#endif
+    for (; k + 8 <= line.size(); k += 8) {
+        const std::uint64_t word = LoadWord(line.data() + k);
+        other |= word | LanesEqual(word, '\0');
+    }
+    for (; k < line.size(); ++k) other |= line[k] == '\0' ? 0x80 : static_cast<unsigned char>(line[k]);
+    return (other & 0x8080808080808080) == 0;
+}
+
+}  // namespace
 
 bool StreamedSource::Open(std::u16string_view path) {
     Close();
@@ -30,8 +80,7 @@ bool StreamedSource::Open(std::u16string_view path) {
     // Every byte ASCII and none NUL, as a program nearly always is; its lines counted.
     Reader reader(*this);
     std::string_view line;
-    unsigned char high = 0;
-    bool nul = false;
+    bool other = false;
     partStarts_.clear();
     lineOffsets_.clear();
     const std::uint64_t share = size_ / Parts + 1;
@@ -45,9 +94,10 @@ bool StreamedSource::Open(std::u16string_view path) {
             // The share after the one this line starts in: a long line may cover several.
             nextShare = (start / share + 1) * share;
         }
-        for (const char c : line) high |= static_cast<unsigned char>(c);
-        nul = nul || std::memchr(line.data(), '\0', line.size()) != nullptr;
-        if (high >= 0x80 || nul) break;
+        if (!AsciiWithoutNul(line)) {
+            other = true;
+            break;
+        }
     }
     count_ = reader.Index();
     if (count_ % LineOffsetStep == 0) lineOffsets_.push_back(size_);
@@ -55,7 +105,7 @@ bool StreamedSource::Open(std::u16string_view path) {
     // is no file to read in pieces.
     char past = 0;
     const bool endsAtSize = ::pread(fd_, &past, 1, static_cast<off_t>(size_)) == 0;
-    if (high >= 0x80 || nul || !endsAtSize || !Unchanged()) {
+    if (other || !endsAtSize || !Unchanged()) {
         Close();
         return false;
     }
@@ -129,11 +179,7 @@ bool StreamedSource::Reader::Next(std::string_view& line) {
     std::size_t k = begin_;
     for (;;) {
         const char* data = piece_.data();
-        // The first LF, and a CR before it: both searches run at the C library's vector speed.
-        const void* lf = std::memchr(data + k, '\n', end_ - k);
-        const std::size_t stop = lf != nullptr ? static_cast<std::size_t>(static_cast<const char*>(lf) - data) : end_;
-        const void* cr = std::memchr(data + k, '\r', stop - k);
-        k = cr != nullptr ? static_cast<std::size_t>(static_cast<const char*>(cr) - data) : stop;
+        k = FindLineBreak(data, k, end_);
         // A CR at the piece's end may be the first half of a CR LF.
         if (k < end_ && !(data[k] == '\r' && k + 1 == end_ && read_ < source_->size_)) break;
         const std::size_t scanned = k - begin_;

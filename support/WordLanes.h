@@ -2,6 +2,8 @@
 // Comparing the units of a text a 64-bit word at a time: eight bytes, or four UTF-16 units,
 // per step instead of one, for the scans every line goes through.
 
+#include <bit>
+#include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <type_traits>
@@ -23,4 +25,12 @@ inline std::uint64_t LoadWord(const Unit* at) {
     std::uint64_t word;
     std::memcpy(&word, at, sizeof word);
     return word;
+}
+
+// The first lane (lowest address) whose top bit is set in hits, a value of LanesEqual that is not
+// zero; LoadWord puts the first unit in the lowest bits.
+template <typename Unit>
+constexpr std::size_t LowestLane(std::uint64_t hits) {
+    static_assert(std::endian::native == std::endian::little, "LoadWord's lanes are read little-endian");
+    return static_cast<std::size_t>(std::countr_zero(hits)) / (8 * sizeof(Unit));
 }

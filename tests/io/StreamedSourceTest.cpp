@@ -49,6 +49,9 @@ TEST(StreamedSourceTest, GivesTheLinesOfTheWholeLoadFromAnyLine) {
         {"cr_lf_across_pieces", piece.substr(1) + "\r\nY1.\r\n"},
         {"cr_at_a_piece_end_alone", piece.substr(1) + "\rY1."},
         {"line_longer_than_a_piece", "G90\r\n" + piece + piece + "Z\r\nM30\r\n"},
+        // Breaks found sixteen and eight bytes at a time, and in the bytes after those.
+        {"breaks_past_sixteen_and_eight_bytes",
+         "G01X123.456Y789.012Z-3.5F1200.\rG01X123.456Y789.0\nG01X123.456Y789.012Z-3\r\nG01X123.4\r\nX"},
     };
     for (const Row& row : rows) {
         TempFolder folder;
@@ -85,6 +88,10 @@ TEST(StreamedSourceTest, LeavesAnythingButAPlainAsciiFileToTheWholeLoad) {
         {"utf16_mark", "\xFF\xFEX\0"},
         {"cp932", "(\x83\x65)\r\n"},
         {"nul", std::string("X1.\0\r\n", 6)},
+        // Looked for sixteen and eight bytes at a time, and in the bytes after those.
+        {"nul_past_sixteen_bytes", std::string("G01X123.456Y789.012\0Z1.\r\n", 26)},
+        {"nul_in_the_last_bytes", std::string("G01X123.456Y789.012Z1.\0\r\n", 26)},
+        {"utf8_past_sixteen_bytes", "G01X123.456Y789.0 (\xC3\xA9)\r\n"},
     };
     for (const Row& row : rows) {
         TempFolder folder;
