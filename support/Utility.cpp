@@ -270,7 +270,9 @@ bool RoundToUnits(double value, int decimals, std::int64_t& units) {
     if (!(std::fabs(scaled) < 1e15)) return false;
     // The product is within a few units in the last place of the exact decimal value; unless
     // that puts it near a half, rounding it gives what the written text would show.
-    const double whole = std::floor(scaled);
+    // Below 1e15 the integer part converts exactly: floor without the library's call.
+    const auto truncated = static_cast<std::int64_t>(scaled);
+    const double whole = static_cast<double>(truncated - (scaled < static_cast<double>(truncated) ? 1 : 0));
     const double fraction = scaled - whole;
     if (std::fabs(fraction - 0.5) > 1e-6) {
         units = static_cast<std::int64_t>(fraction > 0.5 ? whole + 1 : whole);
