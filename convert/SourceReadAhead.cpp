@@ -7,7 +7,7 @@ SourceReadAhead::SourceReadAhead(Setup setup) : setup_(std::move(setup)) {
     stateBefore_ = setup_.State;
     for (Batch& batch : batches_)
         for (SourceLine& line : batch.Lines) line.Block.SetReading(setup_.Reading);
-    const std::size_t readers = setup_.Words ? 1 : Readers;
+    const std::size_t readers = readers_ = setup_.Words ? 1 : Readers;
     threads_.reserve(readers);
     try {
         for (std::size_t r = 0; r < readers; ++r)
@@ -26,7 +26,7 @@ void SourceReadAhead::Stop() {
         std::lock_guard lock(mutex_);
         stop_ = true;
     }
-    changed_.notify_all();
+    for (std::condition_variable& wake : readerWake_) wake.notify_all();
     for (std::thread& thread : threads_) thread.join();
     threads_.clear();
 }
@@ -43,7 +43,9 @@ void SourceReadAhead::ReadBatches(std::size_t first, std::size_t step) {
             Batch& batch = batches_[k % Batches];
             {
                 std::unique_lock lock(mutex_);
-                changed_.wait(lock, [&] { return stop_ || k + 2 < taken_ + Batches; });
+                readerWaits_[first] = true;
+                readerWake_[first].wait(lock, [&] { return stop_ || k + 2 < taken_ + Batches; });
+                readerWaits_[first] = false;
                 if (stop_) return;
             }
             if (step > 1) state = k == 0 ? setup_.State : NoComment;
@@ -52,15 +54,20 @@ void SourceReadAhead::ReadBatches(std::size_t first, std::size_t step) {
             {
                 std::lock_guard lock(mutex_);
                 batch.Filled = true;
+                if (runWaits_) runWake_.notify_one();
             }
-            changed_.notify_all();
             if (!whole) return;
         }
     } catch (...) {
         std::lock_guard lock(mutex_);
         failure_ = std::current_exception();
-        changed_.notify_all();
+        runWake_.notify_one();
     }
+}
+
+void SourceReadAhead::WakeReaderOf(std::size_t k) {
+    const std::size_t reader = k % readers_;
+    if (readerWaits_[reader]) readerWake_[reader].notify_one();
 }
 
 void SourceReadAhead::ReadLineBlock(SourceLine& line, std::int32_t& state) {
@@ -118,12 +125,15 @@ const SourceLine& SourceReadAhead::Next() {
         std::unique_lock lock(mutex_);
         const std::size_t k = taken_;
         Batch& batch = batches_[k % Batches];
-        changed_.wait(lock, [&] { return batch.Filled || failure_; });
+        runWaits_ = true;
+        runWake_.wait(lock, [&] { return batch.Filled || failure_; });
+        runWaits_ = false;
         if (!batch.Filled) std::rethrow_exception(failure_);
         batch.Filled = false;
         ++taken_;
+        // The batch that may now be read: the one Batches - 2 after this one.
+        WakeReaderOf(k + Batches - 2);
         lock.unlock();
-        changed_.notify_all();
         // Read as if no comment were open before it, where one was (or a different state).
         if (batch.StateBefore != stateBefore_) ReadAgain(batch, stateBefore_);
         current_ = &batch;

@@ -85,8 +85,10 @@ private:
 
     // Stops the threads that read and waits for them.
     void Stop();
-    // Reads the batches k = first, first + step, ...
+    // Reads the batches k = first, first + step, ... (first: the thread's number).
     void ReadBatches(std::size_t first, std::size_t step);
+    // Wakes the thread that reads batch k, where it waits (mutex_ held).
+    void WakeReaderOf(std::size_t k);
     // Fills a batch from line first; false where the source ended short (the last one Missing).
     bool Fill(Batch& batch, std::size_t first, const ReadLine& read, std::int32_t state,
               std::optional<LeastIncrementWords>& words);
@@ -100,8 +102,13 @@ private:
     std::vector<Batch> batches_ = std::vector<Batch>(Batches);
     // Batch k is read into batches_[k mod Batches] once the run has left the batch that was
     // there and the one after it.
+    // Each thread that reads, and the run, is woken only where it waits and what it waits for
+    // has come: waking a thread is a system call, and on a virtual machine an interrupt.
     std::mutex mutex_;
-    std::condition_variable changed_;
+    std::condition_variable readerWake_[Readers];
+    bool readerWaits_[Readers] = {};
+    std::condition_variable runWake_;
+    bool runWaits_ = false;
     std::size_t taken_ = 0;  // batches the run has begun to take
     bool stop_ = false;
     std::exception_ptr failure_;
@@ -109,5 +116,6 @@ private:
     Batch* current_ = nullptr;
     std::size_t inBatch_ = 0;
     std::int32_t stateBefore_ = 0;
+    std::size_t readers_ = 1;
     std::vector<std::thread> threads_;
 };
