@@ -373,7 +373,7 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, const 
     const bool incremental = model_.Newest().Code(ModalGroup::Distance) == 91;
     // Rotary axes are followed here, from their words: the block model knows X, Y and Z only.
     AxisIncrements increments{};
-    if (block.Letters().Has(u'A') || block.Letters().Has(u'B') || block.Letters().Has(u'C')) {
+    if ((block.AxesNamed() & RotaryAxes) != 0) {
         if (!FollowRotaryAxes(block, incremental, decision, increments)) {
             RefuseLine(line, MessageCode::PositionOutOfRange, 0);
             return LineOutcome::Refused;

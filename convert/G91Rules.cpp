@@ -160,10 +160,11 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
     // (A profile that names no axis and turns them as written has always meant A, B and C.)
     const bool* axes = profile_.Reading.RotaryAxes;
     const bool anyNamed = axes[0] || axes[1] || axes[2];
-    bool rotary = false, rotaryRefused = false;
-    for (std::size_t r = 0; r < AxisCount - LinearAxisCount; ++r) {
-        if (!letters.Has(AxisLetters[LinearAxisCount + r])) continue;
-        rotary = true;
+    const AxisMask rotaryNamed = block.AxesNamed() & RotaryAxes;
+    const bool rotary = rotaryNamed != 0;
+    bool rotaryRefused = false;
+    for (std::size_t r = 0; rotary && r < AxisCount - LinearAxisCount; ++r) {
+        if (((rotaryNamed >> (LinearAxisCount + r)) & 1u) == 0) continue;
         rotaryRefused = rotaryRefused || !profile_.RotaryAxesLinear || (anyNamed && !axes[r]);
     }
     if (fx.WordsArePositions && (letters.Has(u'V') || rotaryRefused)) {
@@ -172,14 +173,11 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
     }
 
     const AxisFlags& named = fx.Named;
+    const AxisMask namedAxes = block.Dwell() ? 0 : block.AxesNamed();  // named, as a mask
     const bool namesAxis = fx.NamesAxis;
-    if (switchedOver_ && !block.Dwell()) {
-        for (std::size_t a = 0; a < AxisCount; ++a) {
-            if (named[a] && !block.HasNumber(AxisLetters[a])) {
-                d.Refusal = MessageCode::UnreadableAxis;
-                return d;
-            }
-        }
+    if (switchedOver_ && (namedAxes & ~block.AxesWithNumber()) != 0) {
+        d.Refusal = MessageCode::UnreadableAxis;
+        return d;
     }
 
     // The mode the block runs in: its own, else the one in force.
@@ -260,13 +258,11 @@ LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) 
     }
 
     if (rewrite) {
-        for (std::size_t a = 0; a < AxisCount; ++a) {
-            d.Rewrite[a] = named[a];
-            // A word read without its blanks cannot be found in the line to be replaced.
-            if (named[a] && block.BlankInside(AxisLetters[a])) {
-                d.Refusal = MessageCode::UnreadableAxis;
-                return d;
-            }
+        d.Rewrite = named;
+        // A word read without its blanks cannot be found in the line to be replaced.
+        if ((namedAxes & block.AxesWithBlankInside()) != 0) {
+            d.Refusal = MessageCode::UnreadableAxis;
+            return d;
         }
         if (seriesHole) {
             d.Rewrite[Z] = false;

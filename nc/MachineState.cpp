@@ -130,8 +130,9 @@ BlockEffects ReadBlockEffects(const ParsedBlock& block, const MachineState& befo
     // An H word alone selects another length offset where one is in force, as G43 H does.
     if (letters.Has(u'H') && fx.WordsArePositions) fx.LengthOffset = true;
 
-    for (std::size_t a = 0; a < AxisCount; ++a) fx.Named[a] = !block.Dwell() && letters.Has(AxisLetters[a]);
-    fx.NamesAxis = AnyOf(fx.Named);
+    const AxisMask named = block.Dwell() ? 0 : block.AxesNamed();
+    for (std::size_t a = 0; a < AxisCount; ++a) fx.Named[a] = (named >> a) & 1u;
+    fx.NamesAxis = named != 0;
     const bool namesAxis = fx.NamesAxis;
     fx.Mode = fx.Stated != DistanceMode::Unknown ? fx.Stated : before.Distance;
     // A builder's macro that may leave either mode, after a block that ran in G90: the
@@ -185,7 +186,7 @@ void CommitBlock(MachineState& state, const BlockEffects& fx, const ParsedBlock&
     state.Retract = fx.Retract;
 
     for (std::size_t a = 0; a < LinearAxisCount; ++a) state.Position[a] = linear[a];
-    for (std::size_t a = LinearAxisCount; a < AxisCount; ++a) {
+    for (std::size_t a = LinearAxisCount; (block.AxesNamed() & RotaryAxes) != 0 && a < AxisCount; ++a) {
         if (!named[a] || !fx.WordsArePositions || !block.HasNumber(AxisLetters[a])) continue;
         const double word = block.Number(AxisLetters[a]);
         state.Position[a] = mode == DistanceMode::Incremental ? state.Position[a] + word : word;

@@ -21,10 +21,6 @@
 // leave either mode).
 enum class DistanceMode : std::uint8_t { Absolute, Incremental, Unknown };
 
-// The axes followed: X, Y, Z, then the rotary A, B, C.
-inline constexpr std::size_t AxisCount = 6;
-inline constexpr std::size_t LinearAxisCount = 3;
-inline constexpr char16_t AxisLetters[AxisCount] = {u'X', u'Y', u'Z', u'A', u'B', u'C'};
 using AxisFlags = std::array<bool, AxisCount>;
 
 

@@ -253,6 +253,12 @@ void ParsedBlock::ReadCodes(bool blanks) {
         if (letter == u'G') gCount_ = codes_.size();
     }
     dwell_ = nonModal == static_cast<std::int8_t>(CodeKind::Dwell);
+    axesNamed_ = axesWithNumber_ = 0;
+    for (std::size_t a = 0; a < AxisCount; ++a) {
+        const std::size_t at = letters_.Find(AxisLetters[a]);
+        axesNamed_ |= static_cast<AxisMask>((at != std::u16string_view::npos) << a);
+        axesWithNumber_ |= static_cast<AxisMask>(HasNumberAt(code_, at) << a);
+    }
     if (unreadable_ == MessageCode::None && letters_.HasAnyLower()) unreadable_ = MessageCode::LowerCaseLetter;
     wordsRead_ = false;
 }

@@ -15,6 +15,14 @@
 #include "NcCommentScan.h"
 #include "Ncword.h"
 
+// The axes followed: X, Y, Z, then the rotary A, B, C. A set of axes is a mask of bits in
+// this order (bit 0 X ... bit 5 C).
+inline constexpr std::size_t AxisCount = 6;
+inline constexpr std::size_t LinearAxisCount = 3;
+inline constexpr char16_t AxisLetters[AxisCount] = {u'X', u'Y', u'Z', u'A', u'B', u'C'};
+using AxisMask = std::uint8_t;
+inline constexpr AxisMask RotaryAxes = 0b111000;
+
 // A G or M word of a block.
 struct BlockCode {
     char16_t Letter = u'G';
@@ -70,6 +78,10 @@ public:
     // The code is the whole line, as given: nothing of it is comment.
     bool AllCode() const { return code_.data() == text_.data() && code_.size() == text_.size(); }
     const LetterIndex& Letters() const { return letters_; }
+    // The axes whose letters stand in the code, and those whose first word has a number a
+    // control reads (HasNumber), read with the codes.
+    AxisMask AxesNamed() const { return axesNamed_; }
+    AxisMask AxesWithNumber() const { return axesWithNumber_; }
     // Whether the letter's first word has a number a control reads, and that number (fallback
     // where it has none).
     bool HasNumber(char16_t letter) const { return HasNumberAt(code_, letters_.Find(letter)); }
@@ -122,6 +134,14 @@ public:
     bool BlankInside(char16_t letter) const {
         return reading_.Blanks == BlanksInWords::Error && ((blankInside_ >> (letter - u'A')) & 1u);
     }
+    // The axes for which BlankInside holds.
+    AxisMask AxesWithBlankInside() const {
+        if (reading_.Blanks != BlanksInWords::Error || blankInside_ == 0) return 0;
+        AxisMask axes = 0;
+        for (std::size_t a = 0; a < AxisCount; ++a)
+            axes |= static_cast<AxisMask>(((blankInside_ >> (AxisLetters[a] - u'A')) & 1u) << a);
+        return axes;
+    }
     // Whether the code was read otherwise than it stands in the line: lower-case letters as
     // upper case, blanks inside words left out, or a comment holding "(" split as the reading
     // says. Its words are then found in the line by WordSpan, not by their text.
@@ -168,6 +188,8 @@ private:
     mutable std::array<AxisWord, 3> axes_{};
     std::uint32_t blankInside_ = 0;
     std::uint32_t kinds_ = 0;
+    AxisMask axesNamed_ = 0;
+    AxisMask axesWithNumber_ = 0;
     std::size_t gCount_ = 0;
     LetterIndex letters_{std::u16string_view()};
     std::vector<BlockCode> codes_;
