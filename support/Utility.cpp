@@ -263,22 +263,9 @@ void AppendFloatText(std::u16string& out, double value, int decimals) {
     }
 }
 
-bool RoundToUnits(double value, int decimals, std::int64_t& units) {
-    static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+bool RoundNearHalfToUnits(double value, int decimals, std::int64_t& units) {
     if (decimals < 0 || decimals > 9 || !std::isfinite(value)) return false;
-    const double scaled = value * PowersOfTen[decimals];
-    if (!(std::fabs(scaled) < 1e15)) return false;
-    // The product is within a few units in the last place of the exact decimal value; unless
-    // that puts it near a half, rounding it gives what the written text would show.
-    // Below 1e15 the integer part converts exactly: floor without the library's call.
-    const auto truncated = static_cast<std::int64_t>(scaled);
-    const double whole = static_cast<double>(truncated - (scaled < static_cast<double>(truncated) ? 1 : 0));
-    const double fraction = scaled - whole;
-    if (std::fabs(fraction - 0.5) > 1e-6) {
-        units = static_cast<std::int64_t>(fraction > 0.5 ? whole + 1 : whole);
-        return true;
-    }
-    // Near a half: decide as FloatToText does, on the 18 significant digits.
+    // Decided as FloatToText does, on the 18 significant digits.
     const RoundedDecimal rounded = RoundToDecimals(value, decimals);
     std::int64_t magnitude = 0;
     for (int power = std::max(rounded.exponent, 0); power >= -decimals; --power)

@@ -51,7 +51,27 @@ std::u16string FloatToText(double value, int decimals);
 void AppendFloatText(std::u16string& out, double value, int decimals);
 // The value in units of the last of decimals (0 to 9) places, rounded as FloatToText writes
 // it: 12.3456 with 3 decimals is 12346. False for a value that is not finite or too large.
-bool RoundToUnits(double value, int decimals, std::int64_t& units);
+// Inline: every position of every block is rounded so.
+bool RoundNearHalfToUnits(double value, int decimals, std::int64_t& units);
+inline bool RoundToUnits(double value, int decimals, std::int64_t& units) {
+    static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
+    if (decimals < 0 || decimals > 9) return false;
+    const double scaled = value * PowersOfTen[decimals];
+    // Also false for what is not finite.
+    if (!(scaled < 1e15 && scaled > -1e15)) return false;
+    // The product is within a few units in the last place of the exact decimal value; unless
+    // that puts it near a half, rounding it gives what the written text would show. Below
+    // 1e15 the integer part converts exactly: floor without the library's call.
+    const auto truncated = static_cast<std::int64_t>(scaled);
+    const std::int64_t whole = truncated - (scaled < static_cast<double>(truncated) ? 1 : 0);
+    const double fraction = scaled - static_cast<double>(whole);
+    if (fraction - 0.5 > 1e-6 || fraction - 0.5 < -1e-6) {
+        units = fraction > 0.5 ? whole + 1 : whole;
+        return true;
+    }
+    // Near a half: decided on the digits the text would show.
+    return RoundNearHalfToUnits(value, decimals, units);
+}
 // A number of such units written with the decimals: 12346 with 3 gives '12.346', -5 gives
 // '-0.005', 0 gives '0.000'.
 void AppendUnitsText(std::u16string& out, std::int64_t units, int decimals);
