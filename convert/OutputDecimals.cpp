@@ -1,6 +1,9 @@
 #include "OutputDecimals.h"
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
+#include <type_traits>
 #include <cstring>
 #include <optional>
 #include <string>
@@ -14,15 +17,6 @@
 
 namespace {
 
-template <typename Char>
-int DecimalsOfNumber(std::basic_string_view<Char> number) {
-    const std::size_t point = number.find(Char('.'));
-    return point == std::basic_string_view<Char>::npos ? 0 : static_cast<int>(number.size() - point - 1);
-}
-
-// The most decimals of the code's first X, Y, Z, A, B and C word, found in one pass, as the
-// words of the block read them. Only the decimal form counts: a "$" text is no coordinate the
-// output writes.
 template <typename Char>
 bool IsBlankUnit(Char c) {
     return c == Char(' ') || c == Char('\t');
@@ -46,22 +40,64 @@ int DecimalsOfJoinedWord(std::basic_string_view<Char> code, std::size_t at) {
     return decimals;
 }
 
+// The axis bit (X 1, Y 2, Z 4, A 8, B 16, C 32) of an ASCII character, upper case only or
+// either case.
+struct AxisBits {
+    std::array<std::uint8_t, 128> Upper{}, Either{};
+    constexpr AxisBits() {
+        constexpr char Letters[] = "XYZABC";
+        for (unsigned k = 0; k < 6; ++k) {
+            const auto upper = static_cast<unsigned char>(Letters[k]);
+            Upper[upper] = Either[upper] = static_cast<std::uint8_t>(1u << k);
+            Either[upper - 'A' + 'a'] = static_cast<std::uint8_t>(1u << k);
+        }
+    }
+};
+constexpr AxisBits AxisBitsOf{};
+
+// The number of the word whose letter stands at at read as NumberTextAt reads it, in the
+// same pass as its decimals: where it ends, and how many digits follow its point (none for
+// the "$" form, which runs to the end of the code).
+template <typename Char>
+std::size_t ScanWordDecimals(std::basic_string_view<Char> code, std::size_t at, int& decimals) {
+    decimals = 0;
+    std::size_t end = at + 1;
+    if (end >= code.size()) return end;
+    const Char first = code[end];
+    if (first == Char('$')) return code.size();
+    if (!StartsNumber(static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(first)))) return end;
+    bool point = first == Char('.');
+    for (++end; end < code.size(); ++end) {
+        const Char c = code[end];
+        if (c >= Char('0') && c <= Char('9')) {
+            decimals += point;
+            continue;
+        }
+        if (c == Char('.') && !point) {
+            point = true;
+            continue;
+        }
+        break;
+    }
+    return end;
+}
+
+// The most decimals of the code's first X, Y, Z, A, B and C word, found in one pass, as the
+// words of the block read them. Only the decimal form counts: a "$" text is no coordinate the
+// output writes.
 template <typename Char>
 int DecimalsOfCode(std::basic_string_view<Char> code, bool lowerAsUpper) {
+    const std::array<std::uint8_t, 128>& bits = lowerAsUpper ? AxisBitsOf.Either : AxisBitsOf.Upper;
     int used = 0;
     unsigned seen = 0;
     for (std::size_t at = 0; at < code.size(); ++at) {
-        Char c = code[at];
-        if (lowerAsUpper && c >= Char('a') && c <= Char('z')) c = static_cast<Char>(c - Char('a') + Char('A'));
-        unsigned axis = 0;
-        if (c >= Char('X') && c <= Char('Z')) axis = 1u << (c - Char('X'));
-        else if (c >= Char('A') && c <= Char('C')) axis = 8u << (c - Char('A'));
-        else continue;
-        if ((seen & axis) != 0) continue;
+        const auto c = static_cast<std::make_unsigned_t<Char>>(code[at]);
+        const unsigned axis = c < 128 ? bits[c] : 0u;
+        if (axis == 0 || (seen & axis) != 0) continue;
         seen |= axis;
-        const std::basic_string_view<Char> number = NumberTextAt(code, at);
-        if (!number.empty() && number[0] != Char('$')) used = std::max(used, DecimalsOfNumber(number));
-        const std::size_t next = at + 1 + number.size();
+        int decimals = 0;
+        const std::size_t next = ScanWordDecimals(code, at, decimals);
+        used = std::max(used, decimals);
         if (next < code.size() && IsBlankUnit(code[next])) used = std::max(used, DecimalsOfJoinedWord(code, at));
         if (seen == 63) break;
     }
