@@ -4,7 +4,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <array>
 #include <bit>
+#include <functional>
 #include <cerrno>
 #include <cstring>
 #if defined(__SSE2__)
@@ -12,6 +14,7 @@
 #endif
 
 #include "LineBuffer.h"
+#include "ParallelParts.h"
 #include "SourceFile.h"
 #include "Utf.h"
 #include "WordLanes.h"
@@ -77,39 +80,107 @@ bool StreamedSource::Open(std::u16string_view path) {
     mtimeNsec_ = info.st_mtim.tv_nsec;
     shortRead_ = false;
 
-    // Every byte ASCII and none NUL, as a program nearly always is; its lines counted.
-    Reader reader(*this);
-    std::string_view line;
-    bool other = false;
+    // Every byte ASCII and none NUL, as a program nearly always is; its lines counted. Each of
+    // Parts shares of the bytes is read at once with the others, twice: for the lines that
+    // start in it, then, knowing the index of its first line, for where lines start.
     partStarts_.clear();
     lineOffsets_.clear();
     const std::uint64_t share = size_ / Parts + 1;
-    std::uint64_t nextShare = share;
-    ending_ = LineEnding::CrLf;
-    for (std::uint64_t start = 0, index = 0; reader.Next(line); start = reader.Offset(), index = reader.Index()) {
-        if (index == 0) ending_ = FirstBreak(line.size(), reader.Offset());
-        if (index % LineOffsetStep == 0) lineOffsets_.push_back(start);
-        if (start >= nextShare && !NarrowHoldsParenthesis(line)) {
-            partStarts_.push_back({start, static_cast<std::size_t>(index)});
-            // The share after the one this line starts in: a long line may cover several.
-            nextShare = (start / share + 1) * share;
+    std::array<PartLines, Parts> parts{};
+    const auto inParts = [&](const std::function<void(std::size_t)>& work) {
+        if (size_ >= BytesReadInShares) {
+            RunInParts(Parts, work);
+        } else {
+            for (std::size_t p = 0; p < Parts; ++p) work(p);
         }
-        if (!AsciiWithoutNul(line)) {
-            other = true;
-            break;
+    };
+    inParts([&](std::size_t p) { parts[p] = CountLines(p * share, (p + 1) * share); });
+    bool plain = true;
+    std::size_t lines = 0;
+    for (PartLines& part : parts) {
+        plain = plain && part.Plain;
+        part.FirstIndex = lines;
+        lines += part.Lines;
+    }
+    if (plain) {
+        inParts([&](std::size_t p) { FindLineStarts(parts[p], p * share, p > 0); });
+        for (const PartLines& part : parts) {
+            lineOffsets_.insert(lineOffsets_.end(), part.Offsets.begin(), part.Offsets.end());
+            // A share with no such line of its own finds the one after the next share's start.
+            if (part.Found && (partStarts_.empty() || partStarts_.back().Offset != part.Start.Offset))
+                partStarts_.push_back(part.Start);
         }
     }
-    count_ = reader.Index();
+    ending_ = parts[0].Ending;
+    count_ = lines;
     if (count_ % LineOffsetStep == 0) lineOffsets_.push_back(size_);
     // Nothing past its size: a file of the kernel's that says it is empty and then gives text
     // is no file to read in pieces.
     char past = 0;
     const bool endsAtSize = ::pread(fd_, &past, 1, static_cast<off_t>(size_)) == 0;
-    if (other || !endsAtSize || !Unchanged()) {
+    if (!plain || !endsAtSize || !Unchanged()) {
         Close();
         return false;
     }
     return true;
+}
+
+std::uint64_t StreamedSource::FirstLineStart(std::uint64_t from) const {
+    if (from == 0) return 0;
+    // From the byte before: the first line break at or after it ends where a line starts.
+    char bytes[4096];
+    for (std::uint64_t at = from - 1; at < size_;) {
+        const ssize_t got = ::pread(fd_, bytes, sizeof bytes, static_cast<off_t>(at));
+        if (got <= 0) return size_;
+        const auto length = static_cast<std::size_t>(got);
+        const std::size_t k = FindLineBreak(bytes, 0, length);
+        if (k == length) {
+            at += length;
+            continue;
+        }
+        std::uint64_t start = at + k + 1;
+        if (bytes[k] == '\r') {
+            char next = 0;
+            const bool more = k + 1 < length ? (next = bytes[k + 1], true)
+                                             : ::pread(fd_, &next, 1, static_cast<off_t>(start)) == 1;
+            if (more && next == '\n') ++start;
+        }
+        return start < size_ ? start : size_;
+    }
+    return size_;
+}
+
+StreamedSource::PartLines StreamedSource::CountLines(std::uint64_t begin, std::uint64_t end) const {
+    PartLines part;
+    part.First = FirstLineStart(begin);
+    Reader reader(*this);
+    reader.Seek(part.First, 0);
+    std::string_view line;
+    while (reader.Offset() < end && reader.Next(line)) {
+        if (begin == 0 && reader.Index() == 1) part.Ending = FirstBreak(line.size(), reader.Offset());
+        if (!AsciiWithoutNul(line)) {
+            part.Plain = false;
+            break;
+        }
+        ++part.Lines;
+    }
+    return part;
+}
+
+void StreamedSource::FindLineStarts(PartLines& part, std::uint64_t begin, bool findStart) const {
+    Reader reader(*this);
+    reader.Seek(part.First, part.FirstIndex);
+    std::string_view line;
+    for (std::size_t j = 0; j < part.Lines || (findStart && !part.Found); ++j) {
+        const std::uint64_t start = reader.Offset();
+        const std::size_t index = reader.Index();
+        if (!reader.Next(line)) break;
+        if (j < part.Lines && index % LineOffsetStep == 0) part.Offsets.push_back(start);
+        if (findStart && !part.Found && start >= begin && !NarrowHoldsParenthesis(line)) {
+            part.Found = true;
+            part.Start = {start, index};
+        }
+    }
 }
 
 void StreamedSource::Close() {

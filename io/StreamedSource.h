@@ -44,6 +44,9 @@ public:
     // bytes, the start of the first line there that holds no '(' or ')', and its index, in
     // order and each once (none where no such line follows a share).
     static constexpr std::size_t Parts = 8;
+    // From this size on, Open reads the shares at once, each on a thread; below it, one after
+    // the other.
+    static constexpr std::uint64_t BytesReadInShares = std::uint64_t{1} << 20;
     struct LineStart {
         std::uint64_t Offset = 0;
         std::size_t Line = 0;
@@ -84,6 +87,24 @@ public:
 private:
     // Bytes read at a time.
     LineEnding FirstBreak(std::size_t length, std::uint64_t next) const;
+    // The lines that start in a share of the file's bytes, found by Open.
+    struct PartLines {
+        std::uint64_t First = 0;  // where the first of them starts (the size: none)
+        std::size_t Lines = 0;
+        std::size_t FirstIndex = 0;
+        bool Plain = true;  // every byte ASCII and none NUL, as far as counted
+        LineEnding Ending = LineEnding::CrLf;  // the first line's break, in the first share
+        std::vector<std::uint64_t> Offsets;  // where those with an index a multiple of LineOffsetStep start
+        bool Found = false;  // the first line from the share's start that holds no '(' or ')'
+        LineStart Start;
+    };
+    // Where the first line that starts at or after from starts (the size: none).
+    std::uint64_t FirstLineStart(std::uint64_t from) const;
+    PartLines CountLines(std::uint64_t begin, std::uint64_t end) const;
+    // The offsets of the part's lines that LineOffset gives, and where findStart, its PartStarts
+    // entry (looked for on past the share where it holds none).
+    void FindLineStarts(PartLines& part, std::uint64_t begin, bool findStart) const;
+
     static constexpr std::size_t PieceBytes = std::size_t{1} << 20;
 
     int fd_ = -1;

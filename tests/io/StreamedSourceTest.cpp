@@ -31,6 +31,18 @@ std::vector<std::string> Streamed(StreamedSource::Reader& reader) {
     return lines;
 }
 
+// Lines of every length up to 40 bytes, ended by CR LF, LF, CR and, now and then, nothing more
+// than a break (empty lines), up to at least bytes bytes.
+std::string MixedBreaks(std::uint64_t bytes) {
+    static const char* const breaks[] = {"\r\n", "\n", "\r", "\r\n\r\n", "\n\n", "\r\r"};
+    std::string text;
+    for (std::size_t i = 0; text.size() < bytes; ++i) {
+        text += "G01X" + std::string(i % 37, '1');
+        text += breaks[i % 6];
+    }
+    return text + "M30";
+}
+
 }  // namespace
 
 // Line breaks of every kind, lines that run across the pieces the file is read in (a CR LF
@@ -50,6 +62,8 @@ TEST(StreamedSourceTest, GivesTheLinesOfTheWholeLoadFromAnyLine) {
         {"cr_at_a_piece_end_alone", piece.substr(1) + "\rY1."},
         {"line_longer_than_a_piece", "G90\r\n" + piece + piece + "Z\r\nM30\r\n"},
         // Breaks found sixteen and eight bytes at a time, and in the bytes after those.
+        // Above the size read in shares at once, with every kind of break where shares meet.
+        {"breaks_of_every_kind_read_in_shares", MixedBreaks(StreamedSource::BytesReadInShares)},
         {"breaks_past_sixteen_and_eight_bytes",
          "G01X123.456Y789.012Z-3.5F1200.\rG01X123.456Y789.0\nG01X123.456Y789.012Z-3\r\nG01X123.4\r\nX"},
     };
@@ -143,47 +157,56 @@ TEST(StreamedSourceTest, FindsAFileChangedAfterItWasOpened) {
 // goes on from the line it is sent to, whether that lies in the piece it holds or past it.
 TEST(StreamedSourceTest, GivesWhereReadersMayStartAndReadsOnFromThere) {
     constexpr std::size_t Step = StreamedSource::LineOffsetStep;
-    // 2048 lines of 10 bytes with their break; each eighth of them begins with four lines
-    // holding a parenthesis, and one line of a whole eighth's length covers two shares.
-    std::string text;
-    std::vector<std::uint64_t> starts;
-    for (std::size_t i = 0; i < 2048; ++i) {
-        starts.push_back(text.size());
-        std::string line = "G01X" + std::to_string(10000 + i);
-        if (i % 256 < 4 && i > 0) line = "(N" + std::to_string(1000 + i) + ")";
-        if (i == 1100) line += std::string(2 * 2560, 'Y');
-        text += line + "\r\n";
-    }
-    TempFolder folder;
-    TempFolder::Write(folder / "PART.NC", text);
-    StreamedSource source;
-    ASSERT_TRUE(source.Open(folder.U16("PART.NC")));
-    ASSERT_EQ(source.Count(), 2048u);
-    for (std::size_t i = 0; i <= 2048; i += Step)
-        EXPECT_EQ(source.LineOffset(i), i < 2048 ? starts[i] : text.size()) << i;
-
-    const std::vector<StreamedSource::LineStart>& parts = source.PartStarts();
-    ASSERT_FALSE(parts.empty());
-    EXPECT_LT(parts.size(), StreamedSource::Parts);
-    for (std::size_t p = 0; p < parts.size(); ++p) {
-        const std::size_t line = parts[p].Line;
-        EXPECT_EQ(parts[p].Offset, starts[line]) << p;
-        EXPECT_TRUE(line % 256 >= 4) << "a line with a parenthesis: " << line;
-        if (p > 0) {
-            EXPECT_GT(line, parts[p - 1].Line) << p;
+    // Lines of 10 bytes with their break; every 256 begin with four lines holding a
+    // parenthesis, and one line longer than two shares covers two share starts. A small file,
+    // and one large enough for its shares to be read at once.
+    for (const std::size_t count : {std::size_t{2048}, std::size_t{131072}}) {
+        std::string text;
+        std::vector<std::uint64_t> starts;
+        for (std::size_t i = 0; i < count; ++i) {
+            starts.push_back(text.size());
+            std::string line = "G01X" + std::to_string(10000 + i % 10000);
+            if (i % 256 < 4 && i > 0) line = "(N" + std::to_string(1000 + i % 1000) + ")";
+            if (i == count / 2 + 76) line += std::string(count * 10 / 2, 'Y');
+            text += line + "\r\n";
         }
-    }
+        ASSERT_EQ(count > 2048, text.size() >= StreamedSource::BytesReadInShares);
+        TempFolder folder;
+        TempFolder::Write(folder / "PART.NC", text);
+        StreamedSource source;
+        ASSERT_TRUE(source.Open(folder.U16("PART.NC")));
+        ASSERT_EQ(source.Count(), count);
+        for (std::size_t i = 0; i <= count; i += Step)
+            EXPECT_EQ(source.LineOffset(i), i < count ? starts[i] : text.size()) << i;
 
-    // Ahead within the piece (the reader holds the whole file), then back, then ahead again.
-    const std::vector<std::string> whole = Loaded(folder.U16("PART.NC"));
-    StreamedSource::Reader reader(source);
-    std::string_view line;
-    for (const std::size_t to : {std::size_t{0}, std::size_t{512}, std::size_t{1536}, std::size_t{256}, std::size_t{1792}}) {
-        if (to != reader.Index()) reader.Seek(source.LineOffset(to), to);
-        for (std::size_t k = to; k < to + 3; ++k) {
-            ASSERT_TRUE(reader.Next(line)) << to;
-            EXPECT_EQ(line, whole[k]) << to;
-            EXPECT_EQ(reader.Offset(), starts[k + 1]) << to;
+        // After each share's start, the first line that holds no parenthesis, each once.
+        std::vector<std::size_t> expected;
+        const std::uint64_t share = text.size() / StreamedSource::Parts + 1;
+        for (std::size_t k = 1; k < StreamedSource::Parts; ++k) {
+            std::size_t i = 0;
+            while (i < count && (starts[i] < k * share || i % 256 < 4)) ++i;
+            if (i < count && (expected.empty() || expected.back() != i)) expected.push_back(i);
+        }
+        std::vector<std::size_t> found;
+        for (const StreamedSource::LineStart& part : source.PartStarts()) {
+            found.push_back(part.Line);
+            EXPECT_EQ(part.Offset, starts[part.Line]) << count;
+        }
+        EXPECT_EQ(found, expected) << count;
+        EXPECT_LT(found.size(), StreamedSource::Parts - 1) << "the long line covers a share's start";
+        if (count > 2048) continue;
+
+        // Ahead within the piece (the reader holds the whole file), then back, then ahead again.
+        const std::vector<std::string> whole = Loaded(folder.U16("PART.NC"));
+        StreamedSource::Reader reader(source);
+        std::string_view line;
+        for (const std::size_t to : {std::size_t{0}, std::size_t{512}, std::size_t{1536}, std::size_t{256}, std::size_t{1792}}) {
+            if (to != reader.Index()) reader.Seek(source.LineOffset(to), to);
+            for (std::size_t k = to; k < to + 3; ++k) {
+                ASSERT_TRUE(reader.Next(line)) << to;
+                EXPECT_EQ(line, whole[k]) << to;
+                EXPECT_EQ(reader.Offset(), starts[k + 1]) << to;
+            }
         }
     }
 }
