@@ -3,15 +3,15 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <type_traits>
 #include <cstring>
 #include <optional>
 #include <string>
-#include <thread>
+#include <type_traits>
 
 #include "NcCommentScan.h"
 #include "Ncgeometry.h"
 #include "Ncword.h"
+#include "ParallelParts.h"
 #include "StreamedSource.h"
 #include "Utility.h"
 
@@ -182,12 +182,7 @@ SourceDecimals DecimalsInParts(std::size_t count, const std::vector<std::size_t>
     firsts.push_back(count);
     // Every part but the first on a thread of its own, each as if no comment were open before it.
     std::vector<std::optional<DecimalsScan>> scans(parts);
-    std::vector<std::thread> threads;
-    threads.reserve(parts - 1);
-    for (std::size_t p = 1; p < parts; ++p)
-        threads.emplace_back([&, p] { scans[p] = scan(firsts[p], firsts[p + 1], NoComment); });
-    scans[0] = scan(firsts[0], firsts[1], NoComment);
-    for (std::thread& thread : threads) thread.join();
+    RunInParts(parts, [&](std::size_t p) { scans[p] = scan(firsts[p], firsts[p + 1], NoComment); });
     SourceDecimals result;
     for (std::size_t p = 0; p < parts; ++p) {
         // A comment still open (or broken) where two parts meet: the part once more, in order.
