@@ -83,6 +83,7 @@ void ConversionRun::StartFresh() {
     ended_ = false;
     endedWith_ = 0;
     currentLine_ = 0;
+    deciding_ = 0;
     lineCount_ = 0;
     switchOverLine_ = 0;
     share_ = stretch_ = {};
@@ -234,12 +235,23 @@ RunResult ConversionRun::Convert(std::u16string_view sourcePath, std::u16string_
 
     // The block model reports an unbalanced comment and ends the program itself; the run
     // notes the end so that, where the view lets the program go on, nothing is written.
-    ScopedServices services([this](std::u16string_view text) { view_.ShowModelMessage(text); },
-                            [this](int status) {
-                                ended_ = true;
-                                endedWith_ = status;
-                                view_.EndProgram(status);
-                            });
+    // While the model takes a line of the run, what it says goes with the line's decision, to
+    // be shown when the line is written.
+    ScopedServices services(
+        [this](std::u16string_view text) {
+            if (modelEvents_ != nullptr) modelEvents_->ModelEvents.push_back({std::u16string(text), false, 0});
+            else view_.ShowModelMessage(text);
+        },
+        [this](int status) {
+            if (modelEvents_ != nullptr) {
+                modelEvents_->ModelEvents.push_back({std::u16string(), true, status});
+                modelEvents_->Ended = true;
+                return;
+            }
+            ended_ = true;
+            endedWith_ = status;
+            view_.EndProgram(status);
+        });
 
     StartModelFor(model_, profile_);
     model_.Histories = keepHistories_;
@@ -275,7 +287,8 @@ RunResult ConversionRun::Convert(std::u16string_view sourcePath, std::u16string_
             Finish();
             return RunResult::FileError;
         }
-        const LineOutcome outcome = ConvertLine(i, read);
+        DecideLine(i, read, decided_);
+        const LineOutcome outcome = WriteLine(decided_);
         if (outcome == LineOutcome::Ended) {
             Finish();
             return endedWith_ == AbortStatus ? RunResult::Aborted : RunResult::CommentSyntaxError;
@@ -325,24 +338,57 @@ RunResult ConversionRun::Convert(std::u16string_view sourcePath, std::u16string_
     return RunResult::Converted;
 }
 
-ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, const SourceLine& read) {
-    currentLine_ = index + 1;
+void ConversionRun::DecideLine(std::int32_t index, const SourceLine& read, DecidedLine& d) {
+    d.Read = &read;
+    d.Number = index + 1;
+    d.ModelEvents.clear();
+    d.Ended = false;
+    deciding_ = d.Number;
+    decidingNextOffset_ = read.NextOffset;
+    decidingWordsAfter_ = read.Words;
+    // A line the least-increment pre-pass cannot read is refused when it is written.
+    if (read.Problem != MessageCode::None) return;
+    modelEvents_ = &d;
+    model_.AddBlock(read.Block);
+    modelEvents_ = nullptr;
+    if (d.Ended) return;
+
+    LineState state = LineStateOf(model_, d.Number);
+    state.Ahead = &ahead_;
+    d.Decision = rules_.Decide(model_.Block(), state);
+    d.Before = *state.Before;
+    d.After = *state.After;
+    d.Effects = *state.Effects;
+    d.Drilled = state.Hole != nullptr;
+    if (d.Drilled) d.Hole = *state.Hole;
+    d.Incremental = model_.Newest().Code(ModalGroup::Distance) == 91;
+    d.SwitchedOver = rules_.SwitchedOver();
+}
+
+ConversionRun::LineOutcome ConversionRun::WriteLine(const DecidedLine& d) {
+    const SourceLine& read = *d.Read;
+    currentLine_ = d.Number;
     view_.ShowCurrentLine(currentLine_);
     const std::u16string_view line = line_ = read.Text;
-    nextOffset_ = read.NextOffset;
-    wordsAfter_ = read.Words;
     if (read.Problem != MessageCode::None) {
         // The least-increment pre-pass cannot read it.
         RefuseLine(line, read.Problem, 0);
         return LineOutcome::Refused;
     }
-    model_.AddBlock(read.Block);
-    if (ended_) return LineOutcome::Ended;
+    for (const ModelEvent& event : d.ModelEvents) {
+        if (!event.Ends) {
+            view_.ShowModelMessage(event.Text);
+            continue;
+        }
+        ended_ = true;
+        endedWith_ = event.Status;
+        view_.EndProgram(event.Status);
+    }
+    if (d.Ended) return LineOutcome::Ended;
 
-    const ParsedBlock& block = model_.Block();
-    LineState state = LineStateOf(model_, currentLine_);
-    state.Ahead = &ahead_;
-    const LineDecision decision = rules_.Decide(block, state);
+    const ParsedBlock& block = read.Block;
+    const LineState state = d.State();
+    const LineDecision& decision = d.Decision;
     if (decision.Refusal == MessageCode::IncrementalBeforeAbsolute) {
         Refuse(MessageOf(decision.Refusal));
         return LineOutcome::Refused;
@@ -359,7 +405,7 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, const 
         view_.ShowWarning(warning);
     }
 
-    CountShare(state, decision);
+    CountShare(state, decision, d.SwitchedOver);
     if (decision.Verbatim) {
         // After the end of the main program: copied, and read back only for its comments.
         converted_.Keep(line);
@@ -370,7 +416,7 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, const 
         return LineOutcome::Logged;
     }
 
-    const bool incremental = model_.Newest().Code(ModalGroup::Distance) == 91;
+    const bool incremental = d.Incremental;
     // Rotary axes are followed here, from their words: the block model knows X, Y and Z only.
     AxisIncrements increments{};
     if ((block.AxesNamed() & RotaryAxes) != 0) {
@@ -384,7 +430,7 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, const 
         bool rewrites = false;
         for (const bool axis : decision.Rewrite) rewrites = rewrites || axis;
         rewrites = rewrites || decision.CycleZ || decision.CycleR || decision.RepeatsInPlace > 0;
-        Quantize();
+        Quantize(d.After);
         for (std::size_t a = 0; a < LinearAxisCount; ++a) {
             if (!decision.Rewrite[a]) continue;
             if (!Quantized()[a] || !PreviouslyQuantized()[a]) {
@@ -422,7 +468,7 @@ ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, const 
 
     if (decision.SwitchOver) {
         // The switch-over line itself stays absolute; "G91" follows on a line of its own.
-        Quantize();
+        Quantize(d.After);
         if (!Quantized()[0] || !Quantized()[1] || !Quantized()[2]) {
             RefuseLine(line, MessageCode::PositionOutOfRange, 0);
             return LineOutcome::Refused;
@@ -501,10 +547,10 @@ void ConversionRun::StartReadingAhead() {
 }
 
 void ConversionRun::SourceAhead::Rewind() {
-    next_ = static_cast<std::size_t>(run_.currentLine_);
-    if (run_.streamed_.IsOpen()) reader_.Seek(run_.nextOffset_, next_);
+    next_ = static_cast<std::size_t>(run_.deciding_);
+    if (run_.streamed_.IsOpen()) reader_.Seek(run_.decidingNextOffset_, next_);
     if (run_.profile_.LeastIncrementInput)
-        words_ = LeastIncrementWords::At(LineReadingOf(run_.profile_.Reading), run_.wordsAfter_);
+        words_ = LeastIncrementWords::At(LineReadingOf(run_.profile_.Reading), run_.decidingWordsAfter_);
 }
 
 bool ConversionRun::SourceAhead::Next(std::u16string_view& line) {
@@ -579,11 +625,10 @@ bool ConversionRun::RestoreModeAtEnd() {
 // differences of these, so that however long the program, the written increments add up to
 // the rounded absolute position and never drift from it. An axis without a known position
 // may stand anywhere in the model: only the axes rewritten need to fit.
-void ConversionRun::Quantize() {
+void ConversionRun::Quantize(const MachineState& after) {
     std::array<std::int64_t, 3>& units = Units();
     std::array<bool, 3>& fits = quantized_[now_];
-    const std::array<double, 3>& at = model_.Newest().Position;
-    for (std::size_t a = 0; a < 3; ++a) fits[a] = RoundToUnits(at[a], decimals_, units[a]);
+    for (std::size_t a = 0; a < 3; ++a) fits[a] = RoundToUnits(after.Position[a], decimals_, units[a]);
 }
 
 // The position of a rewritten axis in G91 from its word's decimal text, exactly: the position
@@ -628,7 +673,7 @@ void ConversionRun::RefuseLine(std::u16string_view line, MessageCode reason, std
     Refuse(message);
 }
 
-void ConversionRun::CountShare(const LineState& state, const LineDecision& decision) {
+void ConversionRun::CountShare(const LineState& state, const LineDecision& decision, bool switchedOver) {
     const MachineState& before = *state.Before;
     const MachineState& after = *state.After;
     const BlockEffects& fx = *state.Effects;
@@ -654,7 +699,7 @@ void ConversionRun::CountShare(const LineState& state, const LineDecision& decis
                 if (before.Distance == DistanceMode::Unknown) {
                     stretch_.Why = MessageCode::CopiedModeUnknown;
                     stretch_.WhyLine = modeLostAfter_;
-                } else if (!rules_.SwitchedOver() || decision.SwitchOver) {
+                } else if (!switchedOver || decision.SwitchOver) {
                     stretch_.Why = MessageCode::CopiedBeforeAllKnown;
                 } else if (fx.Cycle) {
                     stretch_.Why = MessageCode::CopiedCycleSeries;

@@ -10,6 +10,7 @@
 #include <string_view>
 
 #include "ConvertedLine.h"
+#include "DecidedLine.h"
 #include "G91Rules.h"
 #include "LeastIncrementWords.h"
 #include "LineBuffer.h"
@@ -136,10 +137,14 @@ private:
     std::int32_t ResultSwitchOverLine(std::u16string_view sourcePath) const;
     void StartFresh();
     void ChooseDecimals();
-    LineOutcome ConvertLine(std::int32_t index, const SourceLine& read);
+    // A line read ahead, taken by the block model and decided by the rules: nothing of it is
+    // shown or written (the model's messages go with the decision).
+    void DecideLine(std::int32_t index, const SourceLine& read, DecidedLine& decided);
+    // The decided line shown, converted, written and handed to the check, in order.
+    LineOutcome WriteLine(const DecidedLine& decided);
     // Starts reading the source's lines ahead of the run.
     void StartReadingAhead();
-    void Quantize();
+    void Quantize(const MachineState& after);
     void IncrementUnits(const ParsedBlock& block, std::size_t axis);
     // The most digits a number written may have (0: any): the control's limit once the output
     // carries more decimals than six, as a CAM program's may; up to six, as ever, none.
@@ -153,7 +158,8 @@ private:
     // The current line cannot be converted, for the reason (and the earlier line it names).
     void RefuseLine(std::u16string_view line, MessageCode reason, std::int32_t reasonLine);
     // Counts the line's motion block in the share, written in G91 or copied and why.
-    void CountShare(const LineState& state, const LineDecision& decision);
+    // switchedOver: whether the rules had switched to G91 once they decided the line.
+    void CountShare(const LineState& state, const LineDecision& decision, bool switchedOver);
     void CloseCopiedStretch();
     // The share as the completion message gives it.
     bool OutputAgrees();
@@ -244,8 +250,14 @@ private:
     // it starts and the pre-pass stood after it, for reading ahead of it.
     std::unique_ptr<SourceReadAhead> readAhead_;
     std::u16string_view line_;
-    std::uint64_t nextOffset_ = 0;
-    LeastIncrementWords::Mark wordsAfter_;
+    // The line being decided: its number, where the line after it starts and where the
+    // pre-pass stood after it, for reading ahead of it; the decision that takes the model's
+    // messages while it takes the line (nullptr: none, they are shown).
+    std::int32_t deciding_ = 0;
+    std::uint64_t decidingNextOffset_ = 0;
+    LeastIncrementWords::Mark decidingWordsAfter_;
+    DecidedLine* modelEvents_ = nullptr;
+    DecidedLine decided_;
     // The line being written.
     ConvertedLine converted_;
     SourceAhead ahead_{*this};
