@@ -171,6 +171,8 @@ void BackgroundCheck::Work(const CheckSettings& settings) {
 
 void BackgroundCheck::CheckBatches(const CheckSettings& settings) {
     OutputChecker checker(settings);
+    // A copy of its own: the batch being filled, written at every line, stands next to it.
+    const EntryWritten handOn = written_;
     bool agrees = true;
     std::u16string written;
     while (true) {
@@ -200,7 +202,7 @@ void BackgroundCheck::CheckBatches(const CheckSettings& settings) {
                             source.begin());
                 agrees = checker.Add(entry, source, (batch.Ends[i] & CopiedInG91) != 0);
             }
-            if (agrees && written_) written_(entry);
+            if (agrees && handOn) handOn(entry);
             start = end;
         }
         std::lock_guard lock(mutex_);

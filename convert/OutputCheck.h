@@ -127,7 +127,8 @@ private:
     void CheckBatches(const CheckSettings& settings);
 
     EntryWritten written_;
-    Batch filling_;
+    // Written at every line, on cache lines of its own.
+    alignas(64) Batch filling_;
     std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Batch> queue_;

@@ -80,12 +80,14 @@ void SourceReadAhead::ReadLineBlock(SourceLine& line, std::int32_t& state) {
 bool SourceReadAhead::Fill(Batch& batch, std::size_t first, const ReadLine& read, std::int32_t state,
                            std::optional<LeastIncrementWords>& words) {
     const std::size_t count = std::min(BatchLines, setup_.Count - first);
-    batch.Count = 0;
+    // The batch's count is written once it is read: the run reads the count of the batch it
+    // takes at every line, and a store a line would take the run's copy away each time.
+    std::size_t lines = 0;
     batch.StateBefore = state;
     bool whole = true;
     for (std::size_t j = 0; j < count; ++j) {
         SourceLine& line = batch.Lines[j];
-        batch.Count = j + 1;
+        lines = j + 1;
         line.Problem = MessageCode::None;
         line.Missing = !read(first + j, line.Text, line.NextOffset);
         if (line.Missing) {
@@ -102,6 +104,7 @@ bool SourceReadAhead::Fill(Batch& batch, std::size_t first, const ReadLine& read
         }
         ReadLineBlock(line, state);
     }
+    batch.Count = lines;
     batch.StateAfter = state;
     return whole;
 }

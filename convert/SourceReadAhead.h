@@ -74,7 +74,8 @@ private:
     static constexpr std::size_t Readers = 2;
     // Batches: one being taken, the one before it still held, and the others being read.
     static constexpr std::size_t Batches = 2 + 2 * Readers;
-    struct Batch {
+    // Each on cache lines of its own: a thread that reads one writes nothing near another.
+    struct alignas(64) Batch {
         std::vector<SourceLine> Lines = std::vector<SourceLine>(BatchLines);
         std::size_t Count = 0;
         bool Filled = false;
@@ -112,8 +113,9 @@ private:
     std::size_t taken_ = 0;  // batches the run has begun to take
     bool stop_ = false;
     std::exception_ptr failure_;
-    // The run's place, and the comment state the batch before the one it takes ended in.
-    Batch* current_ = nullptr;
+    // The run's place, and the comment state the batch before the one it takes ended in: on a
+    // cache line of its own, written at every line.
+    alignas(64) Batch* current_ = nullptr;
     std::size_t inBatch_ = 0;
     std::int32_t stateBefore_ = 0;
     std::size_t readers_ = 1;
