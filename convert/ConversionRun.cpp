@@ -353,14 +353,9 @@ void ConversionRun::DecideLine(std::int32_t index, const SourceLine& read, Decid
     modelEvents_ = nullptr;
     if (d.Ended) return;
 
-    LineState state = LineStateOf(model_, d.Number);
-    state.Ahead = &ahead_;
-    d.Decision = rules_.Decide(model_.Block(), state);
-    d.Before = *state.Before;
-    d.After = *state.After;
-    d.Effects = *state.Effects;
-    d.Drilled = state.Hole != nullptr;
-    if (d.Drilled) d.Hole = *state.Hole;
+    d.State = LineStateOf(model_, d.Number);
+    d.State.Ahead = &ahead_;
+    d.Decision = rules_.Decide(model_.Block(), d.State);
     d.Incremental = model_.Newest().Code(ModalGroup::Distance) == 91;
     d.SwitchedOver = rules_.SwitchedOver();
 }
@@ -387,7 +382,7 @@ ConversionRun::LineOutcome ConversionRun::WriteLine(const DecidedLine& d) {
     if (d.Ended) return LineOutcome::Ended;
 
     const ParsedBlock& block = read.Block;
-    const LineState state = d.State();
+    const LineState& state = d.State;
     const LineDecision& decision = d.Decision;
     if (decision.Refusal == MessageCode::IncrementalBeforeAbsolute) {
         Refuse(MessageOf(decision.Refusal));
@@ -430,7 +425,7 @@ ConversionRun::LineOutcome ConversionRun::WriteLine(const DecidedLine& d) {
         bool rewrites = false;
         for (const bool axis : decision.Rewrite) rewrites = rewrites || axis;
         rewrites = rewrites || decision.CycleZ || decision.CycleR || decision.RepeatsInPlace > 0;
-        Quantize(d.After);
+        Quantize(*state.After);
         for (std::size_t a = 0; a < LinearAxisCount; ++a) {
             if (!decision.Rewrite[a]) continue;
             if (!Quantized()[a] || !PreviouslyQuantized()[a]) {
@@ -468,7 +463,7 @@ ConversionRun::LineOutcome ConversionRun::WriteLine(const DecidedLine& d) {
 
     if (decision.SwitchOver) {
         // The switch-over line itself stays absolute; "G91" follows on a line of its own.
-        Quantize(d.After);
+        Quantize(*state.After);
         if (!Quantized()[0] || !Quantized()[1] || !Quantized()[2]) {
             RefuseLine(line, MessageCode::PositionOutOfRange, 0);
             return LineOutcome::Refused;
