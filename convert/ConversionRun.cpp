@@ -83,7 +83,7 @@ void ConversionRun::StartFresh() {
     ended_ = false;
     endedWith_ = 0;
     currentLine_ = 0;
-    deciding_ = 0;
+    deciding_ = nullptr;
     lineCount_ = 0;
     switchOverLine_ = 0;
     share_ = stretch_ = {};
@@ -343,9 +343,7 @@ void ConversionRun::DecideLine(std::int32_t index, const SourceLine& read, Decid
     d.Number = index + 1;
     d.ModelEvents.clear();
     d.Ended = false;
-    deciding_ = d.Number;
-    decidingNextOffset_ = read.NextOffset;
-    decidingWordsAfter_ = read.Words;
+    deciding_ = &d;
     // A line the least-increment pre-pass cannot read is refused when it is written.
     if (read.Problem != MessageCode::None) return;
     modelEvents_ = &d;
@@ -355,7 +353,7 @@ void ConversionRun::DecideLine(std::int32_t index, const SourceLine& read, Decid
 
     d.State = LineStateOf(model_, d.Number);
     d.State.Ahead = &ahead_;
-    d.Decision = rules_.Decide(model_.Block(), d.State);
+    rules_.Decide(model_.Block(), d.State, d.Decision);
     d.Incremental = model_.Newest().Code(ModalGroup::Distance) == 91;
     d.SwitchedOver = rules_.SwitchedOver();
 }
@@ -542,10 +540,11 @@ void ConversionRun::StartReadingAhead() {
 }
 
 void ConversionRun::SourceAhead::Rewind() {
-    next_ = static_cast<std::size_t>(run_.deciding_);
-    if (run_.streamed_.IsOpen()) reader_.Seek(run_.decidingNextOffset_, next_);
+    const DecidedLine& deciding = *run_.deciding_;
+    next_ = static_cast<std::size_t>(deciding.Number);
+    if (run_.streamed_.IsOpen()) reader_.Seek(deciding.Read->NextOffset, next_);
     if (run_.profile_.LeastIncrementInput)
-        words_ = LeastIncrementWords::At(LineReadingOf(run_.profile_.Reading), run_.decidingWordsAfter_);
+        words_ = LeastIncrementWords::At(LineReadingOf(run_.profile_.Reading), deciding.Read->Words);
 }
 
 bool ConversionRun::SourceAhead::Next(std::u16string_view& line) {

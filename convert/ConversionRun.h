@@ -250,12 +250,10 @@ private:
     // it starts and the pre-pass stood after it, for reading ahead of it.
     std::unique_ptr<SourceReadAhead> readAhead_;
     std::u16string_view line_;
-    // The line being decided: its number, where the line after it starts and where the
-    // pre-pass stood after it, for reading ahead of it; the decision that takes the model's
-    // messages while it takes the line (nullptr: none, they are shown).
-    std::int32_t deciding_ = 0;
-    std::uint64_t decidingNextOffset_ = 0;
-    LeastIncrementWords::Mark decidingWordsAfter_;
+    // The line being decided, for reading ahead of it (its number, where the line after it
+    // starts, where the pre-pass stood after it); the decision that takes the model's messages
+    // while it takes the line (nullptr: none, they are shown).
+    const DecidedLine* deciding_ = nullptr;
     DecidedLine* modelEvents_ = nullptr;
     DecidedLine decided_;
     // The line being written.
