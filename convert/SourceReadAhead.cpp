@@ -5,8 +5,6 @@
 SourceReadAhead::SourceReadAhead(Setup setup) : setup_(std::move(setup)) {
     delimiters_ = {setup_.Open1, setup_.Close1, setup_.Open2, setup_.Close2};
     stateBefore_ = setup_.State;
-    for (Batch& batch : batches_)
-        for (SourceLine& line : batch.Lines) line.Block.SetReading(setup_.Reading);
     const std::size_t readers = readers_ = setup_.Words ? 1 : Readers;
     threads_.reserve(readers);
     try {
@@ -49,6 +47,12 @@ void SourceReadAhead::ReadBatches(std::size_t first, std::size_t step) {
                 if (stop_) return;
             }
             if (step > 1) state = k == 0 ? setup_.State : NoComment;
+            // Made by the thread that first fills it, rather than by the run before any
+            // thread starts.
+            if (batch.Lines.empty()) {
+                batch.Lines.resize(BatchLines);
+                for (SourceLine& line : batch.Lines) line.Block.SetReading(setup_.Reading);
+            }
             const bool whole = Fill(batch, k * BatchLines, read, state, words);
             state = batch.StateAfter;
             {

@@ -76,7 +76,7 @@ private:
     static constexpr std::size_t Batches = 2 + 2 * Readers;
     // Each on cache lines of its own: a thread that reads one writes nothing near another.
     struct alignas(64) Batch {
-        std::vector<SourceLine> Lines = std::vector<SourceLine>(BatchLines);
+        std::vector<SourceLine> Lines;  // BatchLines of them, once first filled
         std::size_t Count = 0;
         bool Filled = false;
         // The comment state its first line was read in, and the one its last ends in.
