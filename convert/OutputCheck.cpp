@@ -2,9 +2,11 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstddef>
 #include <limits>
 #include <new>
 
+#include "Prefetch.h"
 
 CheckSettings CheckSettingsOf(const MachineProfile& profile, int decimals) {
     CheckSettings check;
@@ -116,7 +118,25 @@ void BackgroundCheck::AddRewrite(std::u16string_view line, const PlainRewrite& r
     Append(line, Rewritten, source);
 }
 
+namespace {
+
+// Takes the line a few entries past the end of a buffer being filled, ahead of the stores to
+// it: the check's thread read it last, from a batch it gave back.
+template <typename Buffer>
+void PrefetchToWriteAhead(const Buffer& buffer) {
+    constexpr std::size_t Ahead = 1024;  // bytes: ten entries or more
+    const auto* end = reinterpret_cast<const char*>(buffer.data() + buffer.size());
+    const auto* last = reinterpret_cast<const char*>(buffer.data() + buffer.capacity());
+    if (last - end > static_cast<std::ptrdiff_t>(Ahead)) PrefetchToWrite(end + Ahead);
+}
+
+}  // namespace
+
 void BackgroundCheck::Append(std::u16string_view text, std::size_t mark, const ReadPositions& source) {
+    PrefetchToWriteAhead(filling_.Text);
+    PrefetchToWriteAhead(filling_.Ends);
+    PrefetchToWriteAhead(filling_.Positions);
+    PrefetchToWriteAhead(filling_.Rewrites);
     filling_.Text.append(text);
     filling_.Ends.push_back(filling_.Text.size() | mark);
     filling_.Positions.insert(filling_.Positions.end(), source.begin(), source.end());

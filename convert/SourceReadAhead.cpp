@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "Prefetch.h"
+
 SourceReadAhead::SourceReadAhead(Setup setup) : setup_(std::move(setup)) {
     delimiters_ = {setup_.Open1, setup_.Close1, setup_.Open2, setup_.Close2};
     stateBefore_ = setup_.State;
@@ -145,6 +147,14 @@ const SourceLine& SourceReadAhead::Next() {
         if (batch.StateBefore != stateBefore_) ReadAgain(batch, stateBefore_);
         current_ = &batch;
         inBatch_ = 0;
+    }
+    // A line a few ahead, written on a reader's core: asked for now, it is here when the run
+    // comes to it.
+    if (constexpr std::size_t Ahead = 6; inBatch_ + Ahead < current_->Count) {
+        const SourceLine& ahead = current_->Lines[inBatch_ + Ahead];
+        PrefetchToRead(&ahead, sizeof ahead);
+        PrefetchToRead(ahead.Text.data());
+        PrefetchToRead(ahead.Block.Codes().data());
     }
     return current_->Lines[inBatch_++];
 }

@@ -1,0 +1,33 @@
+#pragma once
+// Asking for memory ahead of its use, where another thread's core last had it: a load, or a
+// store, of such a line otherwise waits for it to come from that core (a good part of a
+// microsecond where the two cores share no cache).
+
+#include <cstddef>
+
+// Whether the processor has PREFETCHW, which takes a line from any core that holds it, ready
+// to be written (read once, with the processor's identification).
+extern const bool ProcessorPrefetchesToWrite;
+
+// The cache line at at, to be read.
+inline void PrefetchToRead(const void* at) { __builtin_prefetch(at, 0); }
+
+// The bytes from at on, to be read.
+inline void PrefetchToRead(const void* at, std::size_t bytes) {
+    const char* first = static_cast<const char*>(at);
+    for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(first + offset, 0);
+}
+
+// The cache line at at, to be written: where the processor cannot take it for writing
+// ahead, it is brought in to be read.
+inline void PrefetchToWrite(const void* at) {
+#if defined(__x86_64__)
+    if (ProcessorPrefetchesToWrite) {
+        asm volatile("prefetchw %0" : : "m"(*static_cast<const char*>(at)));
+        return;
+    }
+    __builtin_prefetch(at, 0);
+#else
+    __builtin_prefetch(at, 1);
+#endif
+}
