@@ -71,7 +71,7 @@ public:
 private:
     // Threads that read: batches in turn, each as if no comment were open before it. The
     // pre-pass carries more from line to line than the comment state: one thread reads then.
-    static constexpr std::size_t Readers = 2;
+    static constexpr std::size_t Readers = 3;
     // Batches: one being taken, the one before it still held, and the others being read.
     static constexpr std::size_t Batches = 2 + 2 * Readers;
     // Each on cache lines of its own: a thread that reads one writes nothing near another.
