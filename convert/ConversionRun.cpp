@@ -123,7 +123,7 @@ void ConversionRun::ChooseDecimals() {
         for (const StreamedSource::LineStart& part : parts) starts.push_back(part.Line);
         used = DecimalsInParts(streamed_.Count(), starts, asked, lowerAsUpper,
                                [this, &parts](std::size_t first, std::size_t last, DecimalsScan& scan) {
-                                   StreamedSource::Reader reader(streamed_);
+                                   StreamedSource::Reader reader(streamed_, StreamedSource::SmallPieceBytes);
                                    for (const StreamedSource::LineStart& part : parts)
                                        if (part.Line == first) reader.Seek(part.Offset, first);
                                    std::string_view line;

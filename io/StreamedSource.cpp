@@ -153,7 +153,7 @@ std::uint64_t StreamedSource::FirstLineStart(std::uint64_t from) const {
 StreamedSource::PartLines StreamedSource::CountLines(std::uint64_t begin, std::uint64_t end) const {
     PartLines part;
     part.First = FirstLineStart(begin);
-    Reader reader(*this);
+    Reader reader(*this, SmallPieceBytes);
     reader.Seek(part.First, 0);
     std::string_view line;
     while (reader.Offset() < end && reader.Next(line)) {
@@ -168,7 +168,7 @@ StreamedSource::PartLines StreamedSource::CountLines(std::uint64_t begin, std::u
 }
 
 void StreamedSource::FindLineStarts(PartLines& part, std::uint64_t begin, bool findStart) const {
-    Reader reader(*this);
+    Reader reader(*this, SmallPieceBytes);
     reader.Seek(part.First, part.FirstIndex);
     std::string_view line;
     for (std::size_t j = 0; j < part.Lines || (findStart && !part.Found); ++j) {
@@ -220,7 +220,7 @@ bool StreamedSource::Reader::Fill() {
         end_ -= begin_;
         begin_ = 0;
     }
-    if (piece_.size() < PieceBytes) piece_.resize(PieceBytes);
+    if (piece_.size() < pieceBytes_) piece_.resize(pieceBytes_);
     if (end_ == piece_.size()) piece_.resize(2 * piece_.size());
     const std::size_t room = piece_.size() - end_;
     const std::size_t want = size - read_ < room ? static_cast<std::size_t>(size - read_) : room;

@@ -60,10 +60,16 @@ public:
     // the bytes it asked for.
     bool Unchanged() const;
 
-    // Reads lines one after the other, from a piece of the file it keeps.
+    // The piece a reader keeps by default, and the one for a reader that reads a share once.
+    static constexpr std::size_t PieceBytes = std::size_t{1} << 20;
+    static constexpr std::size_t SmallPieceBytes = std::size_t{1} << 16;
+
+    // Reads lines one after the other, from a piece of the file it keeps (pieceBytes, or as
+    // long as its longest line).
     class Reader {
     public:
-        explicit Reader(const StreamedSource& source) : source_(&source) {}
+        explicit Reader(const StreamedSource& source, std::size_t pieceBytes = PieceBytes)
+            : source_(&source), pieceBytes_(pieceBytes) {}
         // The next line read is the one starting at offset, line index (0-based) of the file.
         void Seek(std::uint64_t offset, std::size_t index);
         // The next line, without its break; the view holds until the next call. False at the end.
@@ -77,6 +83,7 @@ public:
         bool Fill();
 
         const StreamedSource* source_;
+        std::size_t pieceBytes_;
         std::string piece_;
         std::size_t begin_ = 0, end_ = 0;  // the part of piece_ not yet given out
         std::uint64_t read_ = 0;           // the file offset of piece_[end_]
@@ -105,7 +112,6 @@ private:
     // entry (looked for on past the share where it holds none).
     void FindLineStarts(PartLines& part, std::uint64_t begin, bool findStart) const;
 
-    static constexpr std::size_t PieceBytes = std::size_t{1} << 20;
 
     int fd_ = -1;
     FileIdentity identity_;
