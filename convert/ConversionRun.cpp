@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <new>
 #include <optional>
 
@@ -93,6 +94,7 @@ void ConversionRun::StartFresh() {
     sourceInfo_ = {};
     roundsSource_ = false;
     rotaryUnits_ = {};
+    rotaryAt_ = {};
     rotaryFits_ = {true, true, true};
     log_.Clear();
     view_.LogCleared();
@@ -579,6 +581,7 @@ bool ConversionRun::FollowRotaryAxes(const ParsedBlock& block, bool incremental,
         const std::int64_t before = rotaryUnits_[r];
         const bool fittedBefore = rotaryFits_[r];
         rotaryUnits_[r] = incremental ? before + word : word;
+        rotaryAt_[r] = static_cast<double>(rotaryUnits_[r]) * unit_;
         rotaryFits_[r] = fits && (fittedBefore || !incremental);
         if (!decision.Rewrite[axis]) continue;
         if (!rotaryFits_[r] || !fittedBefore) return false;
@@ -593,9 +596,9 @@ ReadPositions ConversionRun::SourcePositions(const LineState& state) const {
     return {state.After->Position[0],
             state.After->Position[1],
             state.After->Position[2],
-            static_cast<double>(rotaryUnits_[0]) * unit_,
-            static_cast<double>(rotaryUnits_[1]) * unit_,
-            static_cast<double>(rotaryUnits_[2]) * unit_};
+            rotaryAt_[0],
+            rotaryAt_[1],
+            rotaryAt_[2]};
 }
 
 // The end of a file without an end code: the output leaves the control in the source's
@@ -622,7 +625,9 @@ bool ConversionRun::RestoreModeAtEnd() {
 void ConversionRun::Quantize(const MachineState& after) {
     std::array<std::int64_t, 3>& units = Units();
     std::array<bool, 3>& fits = quantized_[now_];
-    for (std::size_t a = 0; a < 3; ++a) fits[a] = RoundToUnits(after.Position[a], decimals_, units[a]);
+    // A local, which the stores to units cannot change: its checks are made once.
+    const int decimals = decimals_;
+    for (std::size_t a = 0; a < 3; ++a) fits[a] = RoundToUnits(after.Position[a], decimals, units[a]);
 }
 
 // The position of a rewritten axis in G91 from its word's decimal text, exactly: the position

@@ -232,6 +232,7 @@ private:
     // The rotary axes A, B, C after the previous block, in units, and whether each fitted.
     static constexpr std::size_t RotaryAxisCount = AxisCount - LinearAxisCount;
     std::array<std::int64_t, RotaryAxisCount> rotaryUnits_{};
+    std::array<double, RotaryAxisCount> rotaryAt_{};  // the same in the program's units
     std::array<bool, RotaryAxisCount> rotaryFits_{true, true, true};
     // Whether a fixed decimal count rounds the program's own coordinates.
     bool roundsSource_ = false;
