@@ -3,6 +3,15 @@
 #include <algorithm>
 
 #include "Prefetch.h"
+#include "SpinWait.h"
+
+namespace {
+
+// How long a thread spins for a batch before it sleeps: the run takes one every few tens of
+// microseconds.
+constexpr std::chrono::microseconds SpinTime{200};
+
+}  // namespace
 
 SourceReadAhead::SourceReadAhead(Setup setup) : setup_(std::move(setup)) {
     delimiters_ = {setup_.Open1, setup_.Close1, setup_.Open2, setup_.Close2};
@@ -41,13 +50,14 @@ void SourceReadAhead::ReadBatches(std::size_t first, std::size_t step) {
         std::int32_t state = setup_.State;
         for (std::size_t k = first; k * BatchLines < setup_.Count; k += step) {
             Batch& batch = batches_[k % Batches];
-            {
+            const auto free = [&] { return stop_ || k + 2 < taken_ + Batches; };
+            if (!SpinFor(free, SpinTime)) {
                 std::unique_lock lock(mutex_);
                 readerWaits_[first] = true;
-                readerWake_[first].wait(lock, [&] { return stop_ || k + 2 < taken_ + Batches; });
+                readerWake_[first].wait(lock, free);
                 readerWaits_[first] = false;
-                if (stop_) return;
             }
+            if (stop_) return;
             if (step > 1) state = k == 0 ? setup_.State : NoComment;
             // Made by the thread that first fills it, rather than by the run before any
             // thread starts.
@@ -131,9 +141,10 @@ void SourceReadAhead::ReadAgain(Batch& batch, std::int32_t state) {
 const SourceLine& SourceReadAhead::Next() {
     if (current_ == nullptr || inBatch_ == current_->Count) {
         if (current_ != nullptr) stateBefore_ = current_->StateAfter;
-        std::unique_lock lock(mutex_);
         const std::size_t k = taken_;
         Batch& batch = batches_[k % Batches];
+        SpinFor([&] { return batch.Filled.load(); }, SpinTime);
+        std::unique_lock lock(mutex_);
         runWaits_ = true;
         runWake_.wait(lock, [&] { return batch.Filled || failure_; });
         runWaits_ = false;

@@ -5,6 +5,7 @@
 // run takes the lines in order while the next ones are read, so that its own thread goes to
 // the machine and the rules, not to reading text.
 
+#include <atomic>
 #include <condition_variable>
 #include <cstddef>
 #include <cstdint>
@@ -78,7 +79,7 @@ private:
     struct alignas(64) Batch {
         std::vector<SourceLine> Lines;  // BatchLines of them, once first filled
         std::size_t Count = 0;
-        bool Filled = false;
+        std::atomic<bool> Filled = false;
         // The comment state its first line was read in, and the one its last ends in.
         std::int32_t StateBefore = 0;
         std::int32_t StateAfter = 0;
@@ -110,8 +111,9 @@ private:
     bool readerWaits_[Readers] = {};
     std::condition_variable runWake_;
     bool runWaits_ = false;
-    std::size_t taken_ = 0;  // batches the run has begun to take
-    bool stop_ = false;
+    // Written under mutex_, read by a thread that spins without it.
+    std::atomic<std::size_t> taken_ = 0;  // batches the run has begun to take
+    std::atomic<bool> stop_ = false;
     std::exception_ptr failure_;
     // The run's place, and the comment state the batch before the one it takes ended in: on a
     // cache line of its own, written at every line.
