@@ -159,11 +159,13 @@ const SourceLine& SourceReadAhead::Next() {
         current_ = &batch;
         inBatch_ = 0;
     }
-    // A line a few ahead, written on a reader's core: asked for now, it is here when the run
-    // comes to it.
-    if (constexpr std::size_t Ahead = 6; inBatch_ + Ahead < current_->Count) {
+    // Lines a few ahead, written on a reader's core: asked for now, they are here when the
+    // run comes to them. The line itself eight ahead; its text and codes four ahead, once
+    // where they stand is here to be read.
+    if (constexpr std::size_t Ahead = 8; inBatch_ + Ahead < current_->Count)
+        PrefetchToRead(&current_->Lines[inBatch_ + Ahead], sizeof(SourceLine));
+    if (constexpr std::size_t Ahead = 4; inBatch_ + Ahead < current_->Count) {
         const SourceLine& ahead = current_->Lines[inBatch_ + Ahead];
-        PrefetchToRead(&ahead, sizeof ahead);
         PrefetchToRead(ahead.Text.data());
         PrefetchToRead(ahead.Block.Codes().data());
     }
