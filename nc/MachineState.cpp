@@ -1,5 +1,7 @@
 #include "MachineState.h"
 
+#include <memory>
+
 namespace {
 
 bool AnyOf(const AxisFlags& axes) {
@@ -44,8 +46,12 @@ MachineState MachineState::AtStart(const MachineBehaviour& behaviour) {
     return state;
 }
 
-BlockEffects ReadBlockEffects(const ParsedBlock& block, const MachineState& before, const MachineBehaviour& behaviour) {
-    BlockEffects fx;
+void ReadBlockEffects(const ParsedBlock& block, const MachineState& before, const MachineBehaviour& behaviour,
+                      BlockEffects& fx) {
+    // Made anew in place: a fresh value assigned would be built aside and copied, read back
+    // wider than it was written.
+    std::destroy_at(&fx);
+    std::construct_at(&fx);
     fx.WorkOffset = before.WorkOffset;
     fx.Units = before.Units;
     fx.CycleActive = before.CycleActive;
@@ -159,7 +165,6 @@ BlockEffects ReadBlockEffects(const ParsedBlock& block, const MachineState& befo
     // A block the operator's switch may skip: the axes it names are unknown after it, whether
     // or not it ran.
     if (block.OptionalSkip()) fx.ForgetNamed = true;
-    return fx;
 }
 
 void CommitBlock(MachineState& state, const BlockEffects& fx, const ParsedBlock& block,

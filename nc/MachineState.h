@@ -108,9 +108,11 @@ struct BlockEffects {
     std::int32_t Retract = 0;
 };
 
-// The block's effects on a machine in the state before. Codes the table does not know, and
-// words the conversion refuses, change nothing here: the conversion decides about them.
-BlockEffects ReadBlockEffects(const ParsedBlock& block, const MachineState& before, const MachineBehaviour& behaviour);
+// The block's effects on a machine in the state before, into fx. Codes the table does not
+// know, and words the conversion refuses, change nothing here: the conversion decides about
+// them.
+void ReadBlockEffects(const ParsedBlock& block, const MachineState& before, const MachineBehaviour& behaviour,
+                      BlockEffects& fx);
 
 // The state after the block: its effects committed, the linear axes at the positions the
 // block model worked out (a hole's end where the block drills one).

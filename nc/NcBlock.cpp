@@ -183,8 +183,10 @@ std::int32_t qNcGeometry::Add(const ParsedBlock& block) {
 
     // The machine state, committed once for the block as it was written (not as rewritten
     // for the histories above).
+    // Read from the state itself rather than from the copy about to be stored: a load of a
+    // value just stored in pieces other than it is read in waits for every store before it.
+    ReadBlockEffects(block, state_, behaviour_, effects_);
     before_ = state_;
-    effects_ = ReadBlockEffects(block, before_, behaviour_);
     CommitBlock(state_, effects_, block, {x, y, z}, drills ? &hole : nullptr);
 
     lastArc_ = {};
