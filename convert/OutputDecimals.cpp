@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <optional>
@@ -14,6 +15,10 @@
 #include "ParallelParts.h"
 #include "StreamedSource.h"
 #include "Utility.h"
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace {
 
@@ -104,6 +109,51 @@ int DecimalsOfCode(std::basic_string_view<Char> code, bool lowerAsUpper) {
     return used;
 }
 
+// DecimalsOfCode of a line of bytes that holds no '(' or ')', into used; false where it holds
+// one. Sixteen bytes at a time, looking only at those that may be letters (from 'A' on):
+// a line of a program is mostly digits.
+bool DecimalsOfPlainNarrowLine(std::string_view code, bool lowerAsUpper, int& used) {
+#if defined(__SSE2__)
+    const std::array<std::uint8_t, 128>& bits = lowerAsUpper ? AxisBitsOf.Either : AxisBitsOf.Upper;
+    used = 0;
+    unsigned seen = 0;
+    // The letter at at, as DecimalsOfCode takes it; true once every axis is seen.
+    const auto take = [&](std::size_t at) {
+        const unsigned axis = bits[static_cast<unsigned char>(code[at])];
+        if (axis == 0 || (seen & axis) != 0) return false;
+        seen |= axis;
+        int decimals = 0;
+        const std::size_t next = ScanWordDecimals(code, at, decimals);
+        used = std::max(used, decimals);
+        if (next < code.size() && IsBlankUnit(code[next])) used = std::max(used, DecimalsOfJoinedWord(code, at));
+        return seen == 63;
+    };
+    const __m128i beforeLetters = _mm_set1_epi8('A' - 1);
+    const __m128i open = _mm_set1_epi8('('), close = _mm_set1_epi8(')');
+    bool done = false;
+    std::size_t k = 0;
+    for (; k + 16 <= code.size(); k += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(code.data() + k));
+        if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close))) != 0)
+            return false;
+        // Signed: from 'A' to 0x7F.
+        for (auto letters = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, beforeLetters)));
+             letters != 0 && !done; letters &= letters - 1)
+            done = take(k + static_cast<std::size_t>(std::countr_zero(letters)));
+    }
+    for (; k < code.size(); ++k) {
+        const char c = code[k];
+        if (c == '(' || c == ')') return false;
+        if (!done && static_cast<signed char>(c) >= 'A') done = take(k);
+    }
+    return true;
+#else
+    if (NarrowHoldsParenthesis(code)) return false;
+    used = DecimalsOfCode(code, lowerAsUpper);
+    return true;
+#endif
+}
+
 const CommentDelimiters Parentheses{u"(", u")", u"", u""};
 
 bool HasParenthesis(std::u16string_view line) { return HoldsEither(line, u'(', u')'); }
@@ -139,12 +189,13 @@ std::vector<std::size_t> PartStarts(const LineBuffer& lines) {
 void DecimalsScan::TakeNarrow(std::string_view line) {
     // Nearly every line of a program is kept one byte a character and no comment starts or
     // ends in it.
-    if (NarrowHoldsParenthesis(line)) {
+    int used = 0;
+    if (!DecimalsOfPlainNarrowLine(line, lowerAsUpper_, used)) {
         Take(WidenBytes(line, wide_));
         return;
     }
     if (state_ == CommentClosed) state_ = NoComment;
-    Count(state_ != CommentOpen ? DecimalsOfCode(line, lowerAsUpper_) : 0);
+    Count(state_ != CommentOpen ? used : 0);
 }
 
 void DecimalsScan::Take(std::u16string_view line) {

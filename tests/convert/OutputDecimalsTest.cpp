@@ -36,6 +36,13 @@ TEST(OutputDecimalsTest, WordsOutsideCommentsCountWhereverTheyStand) {
         {"short, lower case is no word", 100, {{40, u"x1.23456"}}, 3, 0},
         {"short, nine", 100, {{7, u"Y0.123456789"}}, 9, 8},
         {"short, more than nine", 100, {{7, u"Y0.1234567891"}}, 9, 8},
+        // Lines read sixteen bytes at a time, and the bytes after the last sixteen.
+        {"short, a word past sixteen bytes", 100, {{40, u"G01 F1200. S8000 X1.23456 Y1."}}, 5, 41},
+        {"short, a word in the last bytes", 100, {{40, u"G01 F1200. S8000 M03 A1.234567"}}, 6, 41},
+        {"short, a word with a blank past sixteen bytes", 100, {{40, u"G01 F1200. S8000 X1.2 3456"}}, 5, 41},
+        {"short, lower case past sixteen bytes", 100, {{40, u"G01 F1200. S8000 x1.23456"}}, 3, 0},
+        {"short, a comment past sixteen bytes", 100, {{40, u"G01X1.2Y3.4Z5.6 F100.(X1.23456)"}}, 3, 0},
+        {"short, a comment in the last bytes", 100, {{40, u"G01X1.2Y3.4Z5.6F100.(X1.23456"}, {41, u"X1.23456)"}}, 3, 0},
         {"long, three", Long, {}, 3, 0},
         {"long, five late", Long, {{Long - 2, u"Z-0.00001"}}, 5, Long - 1},
         {"long, four early and five late", Long, {{3, u"X0.0001"}, {Long - 2, u"Z-0.00001"}}, 5, 4},
