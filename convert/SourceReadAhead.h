@@ -23,11 +23,8 @@
 #include "NcCommentScan.h"
 #include "ParsedBlock.h"
 
+// What the run reads of it first, and together: a line is read on another thread.
 struct SourceLine {
-    // The line as the model reads it: as written, or as the pre-pass wrote it. As written
-    // where the pre-pass cannot read it (Problem).
-    std::u16string Text;
-    ParsedBlock Block;  // read from Text
     MessageCode Problem = MessageCode::None;
     // The source no longer holds the line (a file changed while read): no line follows.
     bool Missing = false;
@@ -35,6 +32,10 @@ struct SourceLine {
     std::uint64_t NextOffset = 0;
     // The pre-pass's state after the line.
     LeastIncrementWords::Mark Words;
+    // The line as the model reads it: as written, or as the pre-pass wrote it. As written
+    // where the pre-pass cannot read it (Problem).
+    std::u16string Text;
+    ParsedBlock Block;  // read from Text
 };
 
 class SourceReadAhead {

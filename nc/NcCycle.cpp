@@ -31,7 +31,7 @@ bool qNcCycle::AddBlock(const ParsedBlock& block, std::int32_t distance, std::in
     }
     // Only a block that names an axis drills; a dwell's X is a time, and the blocks of the
     // other non-modal codes (reference returns, settings) are no holes.
-    if (block.Sorted()[static_cast<std::size_t>(ModalGroup::NonModal)].size() != 0 || block.Has(CodeKind::ToolChange) ||
+    if (block.GivesGroup(ModalGroup::NonModal) || block.Has(CodeKind::ToolChange) ||
         block.Has(CodeKind::Call))
         return false;
     if (!block.HasNumber(u'X') && !block.HasNumber(u'Y') && !block.HasNumber(u'Z')) return false;

@@ -44,7 +44,7 @@ std::array<double, GCodeGroupCount> qNcGCode::StartCodes() {
 
 void qNcGCode::TakeCodes(const ParsedBlock& block, std::array<double, GCodeGroupCount>& codes) {
     for (std::size_t g = 0; g < codes.size(); ++g)
-        if (!block.Sorted()[g].empty()) codes[g] = block.SortedValues()[g];
+        if (block.GivesGroup(static_cast<ModalGroup>(g))) codes[g] = block.SortedValues()[g];
 }
 
 SortedGCodes qNcGCode::SortGCodes(std::u16string_view text) {

@@ -219,6 +219,7 @@ void ParsedBlock::ReadCodes(bool blanks) {
     }
     codes_.clear();
     sorted_ = {};
+    groupsGiven_ = 0;
     sortedValues_ = {};
     kinds_ = 0;
     dwell_ = false;
@@ -243,6 +244,7 @@ void ParsedBlock::ReadCodes(bool blanks) {
                         if (!entry.empty() && unreadable_ == MessageCode::None)
                             unreadable_ = MessageCode::TwoCodesOfOneGroup;
                         entry = number;
+                        groupsGiven_ |= 1u << static_cast<unsigned>(code.Row->Group);
                         sortedValues_[static_cast<std::size_t>(code.Row->Group)] = code.Value;
                         if (code.Row->Group == ModalGroup::NonModal) nonModal = static_cast<std::int8_t>(code.Row->Kind);
                     }

@@ -94,6 +94,8 @@ public:
     const std::vector<BlockCode>& Codes() const { return codes_; }
     std::size_t GCodeCount() const { return gCount_; }
     const SortedGCodes& Sorted() const { return sorted_; }
+    // Whether the block gives the group a G word (Sorted() holds its number text).
+    bool GivesGroup(ModalGroup group) const { return (groupsGiven_ >> static_cast<unsigned>(group)) & 1u; }
     // The value of each group's G word in Sorted() (0 where the group has none).
     const std::array<double, ModalGroupCount>& SortedValues() const { return sortedValues_; }
     // Whether some code of the block is of the kind.
@@ -191,10 +193,14 @@ private:
     AxisMask axesNamed_ = 0;
     AxisMask axesWithNumber_ = 0;
     std::size_t gCount_ = 0;
-    LetterIndex letters_{std::u16string_view()};
     std::vector<BlockCode> codes_;
-    SortedGCodes sorted_{};
+    // The groups a G word of the block gives a code (bit per ModalGroup), and their values.
+    std::uint32_t groupsGiven_ = 0;
     std::array<double, ModalGroupCount> sortedValues_{};
+    LetterIndex letters_{std::u16string_view()};
+    // What the run reads of a block ends here: a block read on another thread, the lines
+    // below are seldom fetched from it (the histories' texts and the buffers).
+    SortedGCodes sorted_{};
     std::u16string codeBuffer_;
     std::u16string commentBuffer_;
     std::u16string joinedBuffer_;
