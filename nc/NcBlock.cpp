@@ -179,15 +179,13 @@ std::int32_t qNcGeometry::Add(const ParsedBlock& block) {
         YList.Add(at[1]);
         ZList.Add(at[2]);
     }
-    const double x = at[0], y = at[1], z = at[2];
-
     // The machine state, committed once for the block as it was written (not as rewritten
-    // for the histories above).
-    // Read from the state itself rather than from the copy about to be stored: a load of a
-    // value just stored in pieces other than it is read in waits for every store before it.
+    // for the histories above). Read from the state itself rather than from the copy about to
+    // be stored, and given the position where it stands (a copy of it packed anew): a load of
+    // a value just stored in pieces other than it is read in waits for every store before it.
     ReadBlockEffects(block, state_, behaviour_, effects_);
     before_ = state_;
-    CommitBlock(state_, effects_, block, {x, y, z}, drills ? &hole : nullptr);
+    CommitBlock(state_, effects_, block, at, drills ? &hole : nullptr);
 
     lastArc_ = {};
     if (StatisticsOn) {
