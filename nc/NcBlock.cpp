@@ -72,9 +72,10 @@ std::int32_t qNcGeometry::Add(const ParsedBlock& block) {
 
     // A G28 line's axis words are its intermediate point, not a position of the program.
     if (!block.Has(CodeKind::ReferenceReturn)) {
-        XSeen = XSeen || block.Letters().Has(u'X');
-        YSeen = YSeen || block.Letters().Has(u'Y');
-        ZSeen = ZSeen || block.Letters().Has(u'Z');
+        const AxisMask named = block.AxesNamed();
+        XSeen = XSeen || (named & 1u) != 0;
+        YSeen = YSeen || (named & 2u) != 0;
+        ZSeen = ZSeen || (named & 4u) != 0;
     }
 
     // The block interpreted: the line as read, or a line written in its place for blocks
