@@ -426,14 +426,18 @@ ConversionRun::LineOutcome ConversionRun::WriteLine(const DecidedLine& d) {
         for (const bool axis : decision.Rewrite) rewrites = rewrites || axis;
         rewrites = rewrites || decision.CycleZ || decision.CycleR || decision.RepeatsInPlace > 0;
         Quantize(*state.After);
+        const std::array<bool, 3>& fits = Quantized();
+        const std::array<bool, 3>& fitted = PreviouslyQuantized();
+        const std::array<std::int64_t, 3>& units = Units();
+        const std::array<std::int64_t, 3>& previous = PreviousUnits();
         for (std::size_t a = 0; a < LinearAxisCount; ++a) {
             if (!decision.Rewrite[a]) continue;
-            if (!Quantized()[a] || !PreviouslyQuantized()[a]) {
+            if (!fits[a] || !fitted[a]) {
                 RefuseLine(line, MessageCode::PositionOutOfRange, 0);
                 return LineOutcome::Refused;
             }
             if (incremental) IncrementUnits(block, a);
-            increments[a] = Units()[a] - PreviousUnits()[a];
+            increments[a] = units[a] - previous[a];
             if (!FitsDigits(increments[a], decimals_, MostDigits())) {
                 RefuseLine(line, MessageCode::TooManyDigits, 0);
                 return LineOutcome::Refused;
@@ -720,9 +724,12 @@ void ConversionRun::CountShare(const LineState& state, const LineDecision& decis
             stretch_.CopiedLast = state.Number;
         }
     }
-    for (std::size_t a = 0; a < AxisCount; ++a) {
-        if (before.Known[a] && !after.Known[a]) lostAfter_[a] = state.Number;
-        anchored_ = anchored_ || (a < LinearAxisCount && after.Known[a]);
+    // Most blocks leave what is known as it was.
+    if (before.Known != after.Known || !anchored_) {
+        for (std::size_t a = 0; a < AxisCount; ++a) {
+            if (before.Known[a] && !after.Known[a]) lostAfter_[a] = state.Number;
+            anchored_ = anchored_ || (a < LinearAxisCount && after.Known[a]);
+        }
     }
     if (before.Distance != DistanceMode::Unknown && after.Distance == DistanceMode::Unknown) modeLostAfter_ = state.Number;
 }
