@@ -1,9 +1,10 @@
 #pragma once
-// The source's lines read ahead of the run, on a thread of their own: each line as the block
+// The source's lines read ahead of the run, on threads of their own: each line as the block
 // model reads it (after the least-increment pre-pass where the control needs it), split into
 // code and comments in the state the line before ended in, with its codes and words read. The
 // run takes the lines in order while the next ones are read, so that its own thread goes to
-// the machine and the rules, not to reading text.
+// the machine and the rules, not to reading text. Each side waits for the other spinning a
+// while before it sleeps, and the run asks for the lines a few ahead of the one it takes.
 
 #include <atomic>
 #include <condition_variable>
