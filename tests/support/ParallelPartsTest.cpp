@@ -1,0 +1,30 @@
+// Parts run at once: each runs exactly once, and what one throws reaches the caller only after
+// every part has ended, that of the lowest part where several throw.
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <new>
+#include <stdexcept>
+#include <vector>
+
+#include "ParallelParts.h"
+
+TEST(ParallelPartsTest, RunsEveryPartOnceAndCarriesWhatOneThrowsOut) {
+    for (const std::size_t parts : {std::size_t{0}, std::size_t{1}, std::size_t{8}}) {
+        std::vector<std::atomic<int>> runs(parts);
+        RunInParts(parts, [&](std::size_t part) { ++runs[part]; });
+        for (std::size_t part = 0; part < parts; ++part) EXPECT_EQ(runs[part], 1) << parts << " parts, part " << part;
+    }
+
+    // Memory running out in a part on a thread of its own: the caller gets it once all ended.
+    std::vector<std::atomic<int>> ended(8);
+    EXPECT_THROW(RunInParts(8,
+                            [&](std::size_t part) {
+                                ++ended[part];
+                                if (part == 5) throw std::bad_alloc();
+                                if (part == 3) throw std::runtime_error("part 3");
+                            }),
+                 std::runtime_error);
+    for (std::size_t part = 0; part < ended.size(); ++part) EXPECT_EQ(ended[part], 1) << part;
+}
