@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <new>
 #include <optional>
 
@@ -84,7 +83,7 @@ void ConversionRun::StartFresh() {
     ended_ = false;
     endedWith_ = 0;
     currentLine_ = 0;
-    deciding_ = nullptr;
+    sourceLine_ = nullptr;
     lineCount_ = 0;
     switchOverLine_ = 0;
     share_ = stretch_ = {};
@@ -237,23 +236,12 @@ RunResult ConversionRun::Convert(std::u16string_view sourcePath, std::u16string_
 
     // The block model reports an unbalanced comment and ends the program itself; the run
     // notes the end so that, where the view lets the program go on, nothing is written.
-    // While the model takes a line of the run, what it says goes with the line's decision, to
-    // be shown when the line is written.
-    ScopedServices services(
-        [this](std::u16string_view text) {
-            if (modelEvents_ != nullptr) modelEvents_->ModelEvents.push_back({std::u16string(text), false, 0});
-            else view_.ShowModelMessage(text);
-        },
-        [this](int status) {
-            if (modelEvents_ != nullptr) {
-                modelEvents_->ModelEvents.push_back({std::u16string(), true, status});
-                modelEvents_->Ended = true;
-                return;
-            }
-            ended_ = true;
-            endedWith_ = status;
-            view_.EndProgram(status);
-        });
+    ScopedServices services([this](std::u16string_view text) { view_.ShowModelMessage(text); },
+                            [this](int status) {
+                                ended_ = true;
+                                endedWith_ = status;
+                                view_.EndProgram(status);
+                            });
 
     StartModelFor(model_, profile_);
     model_.Histories = keepHistories_;
@@ -289,8 +277,7 @@ RunResult ConversionRun::Convert(std::u16string_view sourcePath, std::u16string_
             Finish();
             return RunResult::FileError;
         }
-        DecideLine(i, read, decided_);
-        const LineOutcome outcome = WriteLine(decided_);
+        const LineOutcome outcome = ConvertLine(i, read);
         if (outcome == LineOutcome::Ended) {
             Finish();
             return endedWith_ == AbortStatus ? RunResult::Aborted : RunResult::CommentSyntaxError;
@@ -340,29 +327,9 @@ RunResult ConversionRun::Convert(std::u16string_view sourcePath, std::u16string_
     return RunResult::Converted;
 }
 
-void ConversionRun::DecideLine(std::int32_t index, const SourceLine& read, DecidedLine& d) {
-    d.Read = &read;
-    d.Number = index + 1;
-    d.ModelEvents.clear();
-    d.Ended = false;
-    deciding_ = &d;
-    // A line the least-increment pre-pass cannot read is refused when it is written.
-    if (read.Problem != MessageCode::None) return;
-    modelEvents_ = &d;
-    model_.AddBlock(read.Block);
-    modelEvents_ = nullptr;
-    if (d.Ended) return;
-
-    d.State = LineStateOf(model_, d.Number);
-    d.State.Ahead = &ahead_;
-    rules_.Decide(model_.Block(), d.State, d.Decision);
-    d.Incremental = model_.Newest().Code(ModalGroup::Distance) == 91;
-    d.SwitchedOver = rules_.SwitchedOver();
-}
-
-ConversionRun::LineOutcome ConversionRun::WriteLine(const DecidedLine& d) {
-    const SourceLine& read = *d.Read;
-    currentLine_ = d.Number;
+ConversionRun::LineOutcome ConversionRun::ConvertLine(std::int32_t index, const SourceLine& read) {
+    currentLine_ = index + 1;
+    sourceLine_ = &read;
     view_.ShowCurrentLine(currentLine_);
     const std::u16string_view line = line_ = read.Text;
     if (read.Problem != MessageCode::None) {
@@ -370,20 +337,13 @@ ConversionRun::LineOutcome ConversionRun::WriteLine(const DecidedLine& d) {
         RefuseLine(line, read.Problem, 0);
         return LineOutcome::Refused;
     }
-    for (const ModelEvent& event : d.ModelEvents) {
-        if (!event.Ends) {
-            view_.ShowModelMessage(event.Text);
-            continue;
-        }
-        ended_ = true;
-        endedWith_ = event.Status;
-        view_.EndProgram(event.Status);
-    }
-    if (d.Ended) return LineOutcome::Ended;
+    model_.AddBlock(read.Block);
+    if (ended_) return LineOutcome::Ended;
 
-    const ParsedBlock& block = read.Block;
-    const LineState& state = d.State;
-    const LineDecision& decision = d.Decision;
+    const ParsedBlock& block = model_.Block();
+    LineState state = LineStateOf(model_, currentLine_);
+    state.Ahead = &ahead_;
+    const LineDecision decision = rules_.Decide(block, state);
     if (decision.Refusal == MessageCode::IncrementalBeforeAbsolute) {
         Refuse(MessageOf(decision.Refusal));
         return LineOutcome::Refused;
@@ -400,7 +360,7 @@ ConversionRun::LineOutcome ConversionRun::WriteLine(const DecidedLine& d) {
         view_.ShowWarning(warning);
     }
 
-    CountShare(state, decision, d.SwitchedOver);
+    CountShare(state, decision);
     if (decision.Verbatim) {
         // After the end of the main program: copied, and read back only for its comments.
         converted_.Keep(line);
@@ -411,7 +371,7 @@ ConversionRun::LineOutcome ConversionRun::WriteLine(const DecidedLine& d) {
         return LineOutcome::Logged;
     }
 
-    const bool incremental = d.Incremental;
+    const bool incremental = model_.Newest().Code(ModalGroup::Distance) == 91;
     // Rotary axes are followed here, from their words: the block model knows X, Y and Z only.
     AxisIncrements increments{};
     if ((block.AxesNamed() & RotaryAxes) != 0) {
@@ -546,11 +506,12 @@ void ConversionRun::StartReadingAhead() {
 }
 
 void ConversionRun::SourceAhead::Rewind() {
-    const DecidedLine& deciding = *run_.deciding_;
-    next_ = static_cast<std::size_t>(deciding.Number);
-    if (run_.streamed_.IsOpen()) reader_.Seek(deciding.Read->NextOffset, next_);
+    // From the line after the one being converted.
+    const SourceLine& current = *run_.sourceLine_;
+    next_ = static_cast<std::size_t>(run_.currentLine_);
+    if (run_.streamed_.IsOpen()) reader_.Seek(current.NextOffset, next_);
     if (run_.profile_.LeastIncrementInput)
-        words_ = LeastIncrementWords::At(LineReadingOf(run_.profile_.Reading), deciding.Read->Words);
+        words_ = LeastIncrementWords::At(LineReadingOf(run_.profile_.Reading), current.Words);
 }
 
 bool ConversionRun::SourceAhead::Next(std::u16string_view& line) {
@@ -676,7 +637,7 @@ void ConversionRun::RefuseLine(std::u16string_view line, MessageCode reason, std
     Refuse(message);
 }
 
-void ConversionRun::CountShare(const LineState& state, const LineDecision& decision, bool switchedOver) {
+void ConversionRun::CountShare(const LineState& state, const LineDecision& decision) {
     const MachineState& before = *state.Before;
     const MachineState& after = *state.After;
     const BlockEffects& fx = *state.Effects;
@@ -702,7 +663,7 @@ void ConversionRun::CountShare(const LineState& state, const LineDecision& decis
                 if (before.Distance == DistanceMode::Unknown) {
                     stretch_.Why = MessageCode::CopiedModeUnknown;
                     stretch_.WhyLine = modeLostAfter_;
-                } else if (!switchedOver || decision.SwitchOver) {
+                } else if (!rules_.SwitchedOver() || decision.SwitchOver) {
                     stretch_.Why = MessageCode::CopiedBeforeAllKnown;
                 } else if (fx.Cycle) {
                     stretch_.Why = MessageCode::CopiedCycleSeries;

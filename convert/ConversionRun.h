@@ -10,7 +10,6 @@
 #include <string_view>
 
 #include "ConvertedLine.h"
-#include "DecidedLine.h"
 #include "G91Rules.h"
 #include "LeastIncrementWords.h"
 #include "LineBuffer.h"
@@ -137,11 +136,7 @@ private:
     std::int32_t ResultSwitchOverLine(std::u16string_view sourcePath) const;
     void StartFresh();
     void ChooseDecimals();
-    // A line read ahead, taken by the block model and decided by the rules: nothing of it is
-    // shown or written (the model's messages go with the decision).
-    void DecideLine(std::int32_t index, const SourceLine& read, DecidedLine& decided);
-    // The decided line shown, converted, written and handed to the check, in order.
-    LineOutcome WriteLine(const DecidedLine& decided);
+    LineOutcome ConvertLine(std::int32_t index, const SourceLine& read);
     // Starts reading the source's lines ahead of the run.
     void StartReadingAhead();
     void Quantize(const MachineState& after);
@@ -158,8 +153,7 @@ private:
     // The current line cannot be converted, for the reason (and the earlier line it names).
     void RefuseLine(std::u16string_view line, MessageCode reason, std::int32_t reasonLine);
     // Counts the line's motion block in the share, written in G91 or copied and why.
-    // switchedOver: whether the rules had switched to G91 once they decided the line.
-    void CountShare(const LineState& state, const LineDecision& decision, bool switchedOver);
+    void CountShare(const LineState& state, const LineDecision& decision);
     void CloseCopiedStretch();
     // The share as the completion message gives it.
     bool OutputAgrees();
@@ -251,12 +245,9 @@ private:
     // it starts and the pre-pass stood after it, for reading ahead of it.
     std::unique_ptr<SourceReadAhead> readAhead_;
     std::u16string_view line_;
-    // The line being decided, for reading ahead of it (its number, where the line after it
-    // starts, where the pre-pass stood after it); the decision that takes the model's messages
-    // while it takes the line (nullptr: none, they are shown).
-    const DecidedLine* deciding_ = nullptr;
-    DecidedLine* modelEvents_ = nullptr;
-    DecidedLine decided_;
+    // The line being converted as read ahead (where the line after it starts, where the
+    // pre-pass stood after it), for reading ahead of it.
+    const SourceLine* sourceLine_ = nullptr;
     // The line being written.
     ConvertedLine converted_;
     SourceAhead ahead_{*this};

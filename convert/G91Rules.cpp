@@ -121,12 +121,6 @@ MessageCode G91Rules::ReadCodes(const ParsedBlock& block, const BlockEffects& fx
 
 LineDecision G91Rules::Decide(const ParsedBlock& block, const LineState& state) {
     LineDecision d;
-    Decide(block, state, d);
-    return d;
-}
-
-void G91Rules::Decide(const ParsedBlock& block, const LineState& state, LineDecision& d) {
-    d = LineDecision();
     const MachineState& before = *state.Before;
     const MachineState& after = *state.After;
     const BlockEffects& fx = *state.Effects;
@@ -134,32 +128,32 @@ void G91Rules::Decide(const ParsedBlock& block, const LineState& state, LineDeci
         // Sub-programs after the end of the main program run in their caller's modes: they
         // are copied as written.
         d.Verbatim = true;
-        return;
+        return d;
     }
     // What is not read as the controls read it is refused wherever it stands: before the
     // switch-over it would put the positions the conversion starts from out of step.
     if (block.Unreadable() != MessageCode::None) {
         d.Refusal = block.Unreadable();
-        return;
+        return d;
     }
     const LetterIndex& letters = block.Letters();
     Writing w;
     d.Refusal = ReadCodes(block, fx, w);
-    if (d.Refusal != MessageCode::None) return;
+    if (d.Refusal != MessageCode::None) return d;
 
     // Only the addresses the conversion knows (all but E), and nothing a control evaluates
     // ('#', '[', '=', IF, GOTO, WHILE): anything else may move the machine, or jump over
     // blocks, in a way no rule follows.
     if (!block.OnlyWords() || letters.Has(u'E')) {
         d.Refusal = MessageCode::UnknownWord;
-        return;
+        return d;
     }
     // A keyword such as LinuxCNC's 'o100 sub' is no U word: the check above comes first.
     // A macro call's letters are its arguments, and a setting's are offsets: only where the
     // words are positions are they axes.
     if (HasLatheWords(block, fx.WordsArePositions)) {
         d.Refusal = MessageCode::LatheProgram;
-        return;
+        return d;
     }
     // A rotary word converts only where the control turns it as far as it says, on an axis
     // the control has.
@@ -175,7 +169,7 @@ void G91Rules::Decide(const ParsedBlock& block, const LineState& state, LineDeci
     }
     if (fx.WordsArePositions && (letters.Has(u'V') || rotaryRefused)) {
         d.Refusal = MessageCode::OtherAxis;
-        return;
+        return d;
     }
 
     const AxisFlags& named = fx.Named;
@@ -183,7 +177,7 @@ void G91Rules::Decide(const ParsedBlock& block, const LineState& state, LineDeci
     const bool namesAxis = fx.NamesAxis;
     if (switchedOver_ && (namedAxes & ~block.AxesWithNumber()) != 0) {
         d.Refusal = MessageCode::UnreadableAxis;
-        return;
+        return d;
     }
 
     // The mode the block runs in: its own, else the one in force.
@@ -193,23 +187,23 @@ void G91Rules::Decide(const ParsedBlock& block, const LineState& state, LineDeci
     // Canned cycles: every block that names an axis while a cycle is in force is a hole.
     if (block.Has(CodeKind::CycleCancel) && namesAxis && !block.Has(CodeKind::Motion)) {
         d.Refusal = MessageCode::CycleCancelWithAxes;
-        return;
+        return d;
     }
     if (block.Has(CodeKind::Cycle) && block.Has(CodeKind::Motion)) {
         // G00 and G81 together: one cancels the cycle on some controls, is refused on others.
         d.Refusal = MessageCode::TwoCodesOfOneGroup;
-        return;
+        return d;
     }
     if (fx.Cycle) w.Literal = true;
     // A rotary axis in a canned cycle: LinuxCNC refuses it, and no rule follows it.
     if (fx.Cycle && rotary && fx.WordsArePositions) {
         d.Refusal = MessageCode::OtherAxis;
-        return;
+        return d;
     }
     const bool seriesWasIncremental = seriesIncremental_;
     if (after.CycleActive || before.CycleActive) {
         d.Refusal = DecideCycle(block, state, w);
-        if (d.Refusal != MessageCode::None) return;
+        if (d.Refusal != MessageCode::None) return d;
     }
     // A hole of a series written in G91: its Z is no position, its X and Y are increments.
     const bool seriesHole = seriesIncremental_ && state.Hole;
@@ -219,7 +213,7 @@ void G91Rules::Decide(const ParsedBlock& block, const LineState& state, LineDeci
     if (block.OptionalSkip()) {
         if (w.SkipForbids || stated != DistanceMode::Unknown) {
             d.Refusal = MessageCode::SkipHoldsConstruct;
-            return;
+            return d;
         }
         w.Literal = true;
     }
@@ -237,7 +231,7 @@ void G91Rules::Decide(const ParsedBlock& block, const LineState& state, LineDeci
         for (std::size_t a = 0; a < LinearAxisCount; ++a) {
             if (named[a] && (!before.Known[a] || after.Position[a] != 0.0)) {
                 d.Refusal = MessageCode::IncrementalBeforeAbsolute;
-                return;
+                return d;
             }
         }
     }
@@ -268,7 +262,7 @@ void G91Rules::Decide(const ParsedBlock& block, const LineState& state, LineDeci
         // A word read without its blanks cannot be found in the line to be replaced.
         if ((namedAxes & block.AxesWithBlankInside()) != 0) {
             d.Refusal = MessageCode::UnreadableAxis;
-            return;
+            return d;
         }
         if (seriesHole) {
             d.Rewrite[Z] = false;
@@ -279,7 +273,7 @@ void G91Rules::Decide(const ParsedBlock& block, const LineState& state, LineDeci
             d.CycleR = changed || letters.Has(u'R');
             if ((d.CycleZ && block.BlankInside(u'Z')) || (d.CycleR && block.BlankInside(u'R'))) {
                 d.Refusal = MessageCode::UnreadableAxis;
-                return;
+                return d;
             }
             if (const std::int32_t repeats = HoleRepeats(block); repeats > 1) d.RepeatsInPlace = repeats - 1;
             seriesHole_ = true;
@@ -289,7 +283,7 @@ void G91Rules::Decide(const ParsedBlock& block, const LineState& state, LineDeci
         d.G90BecomesG91 = stated == DistanceMode::Absolute;
         if (d.G90BecomesG91 && block.BlankInside(u'G')) {
             d.Refusal = MessageCode::BlankInsideWord;
-            return;
+            return d;
         }
         if (stated == DistanceMode::Unknown && output_ != DistanceMode::Incremental)
             d.ModeLineBefore = DistanceMode::Incremental;
@@ -306,7 +300,7 @@ void G91Rules::Decide(const ParsedBlock& block, const LineState& state, LineDeci
     // A line put before a line that begins inside a comment would be part of the comment.
     if (d.ModeLineBefore != DistanceMode::Unknown && block.StateBefore() == CommentOpen) {
         d.Refusal = MessageCode::ModeLineInsideComment;
-        return;
+        return d;
     }
 
     // Where the mode was not known before the macro either (a control whose power-on mode is
@@ -331,12 +325,13 @@ void G91Rules::Decide(const ParsedBlock& block, const LineState& state, LineDeci
         if (block.State() == CommentOpen) {
             // The G91 line after the switch-over would be swallowed by the comment left open.
             d.Refusal = MessageCode::OpenCommentAtSwitchOver;
-            return;
+            return d;
         }
         d.SwitchOver = true;
         switchedOver_ = true;
         output_ = DistanceMode::Incremental;
     }
+    return d;
 }
 
 MessageCode G91Rules::DecideCycle(const ParsedBlock& block, const LineState& state, Writing& w) {

@@ -78,8 +78,6 @@ public:
 
     // Called for every line in order.
     LineDecision Decide(const ParsedBlock& block, const LineState& state);
-    // The same, into decision (a run's own, kept from line to line).
-    void Decide(const ParsedBlock& block, const LineState& state, LineDecision& decision);
     // At the end of the file, with the machine after the last line: the line the output needs
     // so that it leaves the control in the source's distance mode (Unknown: none).
     DistanceMode ModeLineAtEnd(const MachineState& last) const;
