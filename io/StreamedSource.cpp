@@ -21,26 +21,9 @@
 
 namespace {
 
-// Where the first CR or LF of data[from, to) stands; to where there is none. Lines are short:
-// sixteen bytes a step beats two calls of memchr, whose setup is most of their cost.
+// Where the first CR or LF of data[from, to) stands; to where there is none.
 std::size_t FindLineBreak(const char* data, std::size_t from, std::size_t to) {
-    std::size_t k = from;
-#if defined(__SSE2__)
-    const __m128i lf = _mm_set1_epi8('\n'), cr = _mm_set1_epi8('\r');
-    for (; k + 16 <= to; k += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k));
-        const int hits = _mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, lf), _mm_cmpeq_epi8(bytes, cr)));
-        if (hits != 0) return k + static_cast<std::size_t>(std::countr_zero(static_cast<unsigned>(hits)));
-    }
-#endif
-    for (; k + 8 <= to; k += 8) {
-        const std::uint64_t word = LoadWord(data + k);
-        if (const std::uint64_t hits = LanesEqual(word, '\n') | LanesEqual(word, '\r'); hits != 0)
-            return k + LowestLane<char>(hits);
-    }
-    for (; k < to; ++k)
-        if (data[k] == '\n' || data[k] == '\r') return k;
-    return to;
+    return FindEitherByte(data, from, to, '\n', '\r');
 }
 
 // Every byte of the line ASCII, and none NUL.

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "Resident.h"
+#include "WordLanes.h"
 
 // Bytes that stand each for the code unit of the same value (ASCII, or Latin-1), in UTF-16,
 // held in out.
@@ -25,7 +26,7 @@ inline std::u16string_view WidenBytes(std::string_view bytes, std::u16string& ou
 
 // Whether a line of bytes holds a comment delimiter '(' or ')'.
 inline bool NarrowHoldsParenthesis(std::string_view line) {
-    return std::memchr(line.data(), '(', line.size()) != nullptr || std::memchr(line.data(), ')', line.size()) != nullptr;
+    return FindEitherByte(line.data(), 0, line.size(), '(', ')') != line.size();
 }
 
 class LineBuffer {
