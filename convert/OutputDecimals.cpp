@@ -4,7 +4,6 @@
 #include <array>
 #include <bit>
 #include <cstdint>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <type_traits>
@@ -87,26 +86,42 @@ std::size_t ScanWordDecimals(std::basic_string_view<Char> code, std::size_t at, 
     return end;
 }
 
-// The most decimals of the code's first X, Y, Z, A, B and C word, found in one pass, as the
-// words of the block read them. Only the decimal form counts: a "$" text is no coordinate the
-// output writes.
+// The most decimals of the code's first X, Y, Z, A, B and C word, as the words of the block
+// read them, taken letter by letter. Only the decimal form counts: a "$" text is no
+// coordinate the output writes.
+template <typename Char>
+class AxisDecimals {
+public:
+    AxisDecimals(std::basic_string_view<Char> code, bool lowerAsUpper)
+        : code_(code), bits_(lowerAsUpper ? AxisBitsOf.Either : AxisBitsOf.Upper) {}
+    // The character at at, where it is an axis letter seen the first time; true once every
+    // axis is seen.
+    bool Take(std::size_t at) {
+        const auto c = static_cast<std::make_unsigned_t<Char>>(code_[at]);
+        const unsigned axis = c < 128 ? bits_[c] : 0u;
+        if (axis == 0 || (seen_ & axis) != 0) return false;
+        seen_ |= axis;
+        int decimals = 0;
+        const std::size_t next = ScanWordDecimals(code_, at, decimals);
+        used_ = std::max(used_, decimals);
+        if (next < code_.size() && IsBlankUnit(code_[next])) used_ = std::max(used_, DecimalsOfJoinedWord(code_, at));
+        return seen_ == 63;
+    }
+    int Used() const { return used_; }
+
+private:
+    std::basic_string_view<Char> code_;
+    const std::array<std::uint8_t, 128>& bits_;
+    int used_ = 0;
+    unsigned seen_ = 0;
+};
+
 template <typename Char>
 int DecimalsOfCode(std::basic_string_view<Char> code, bool lowerAsUpper) {
-    const std::array<std::uint8_t, 128>& bits = lowerAsUpper ? AxisBitsOf.Either : AxisBitsOf.Upper;
-    int used = 0;
-    unsigned seen = 0;
-    for (std::size_t at = 0; at < code.size(); ++at) {
-        const auto c = static_cast<std::make_unsigned_t<Char>>(code[at]);
-        const unsigned axis = c < 128 ? bits[c] : 0u;
-        if (axis == 0 || (seen & axis) != 0) continue;
-        seen |= axis;
-        int decimals = 0;
-        const std::size_t next = ScanWordDecimals(code, at, decimals);
-        used = std::max(used, decimals);
-        if (next < code.size() && IsBlankUnit(code[next])) used = std::max(used, DecimalsOfJoinedWord(code, at));
-        if (seen == 63) break;
-    }
-    return used;
+    AxisDecimals<Char> axes(code, lowerAsUpper);
+    for (std::size_t at = 0; at < code.size(); ++at)
+        if (axes.Take(at)) break;
+    return axes.Used();
 }
 
 // DecimalsOfCode of a line of bytes that holds no '(' or ')', into used; false where it holds
@@ -114,20 +129,7 @@ int DecimalsOfCode(std::basic_string_view<Char> code, bool lowerAsUpper) {
 // a line of a program is mostly digits.
 bool DecimalsOfPlainNarrowLine(std::string_view code, bool lowerAsUpper, int& used) {
 #if defined(__SSE2__)
-    const std::array<std::uint8_t, 128>& bits = lowerAsUpper ? AxisBitsOf.Either : AxisBitsOf.Upper;
-    used = 0;
-    unsigned seen = 0;
-    // The letter at at, as DecimalsOfCode takes it; true once every axis is seen.
-    const auto take = [&](std::size_t at) {
-        const unsigned axis = bits[static_cast<unsigned char>(code[at])];
-        if (axis == 0 || (seen & axis) != 0) return false;
-        seen |= axis;
-        int decimals = 0;
-        const std::size_t next = ScanWordDecimals(code, at, decimals);
-        used = std::max(used, decimals);
-        if (next < code.size() && IsBlankUnit(code[next])) used = std::max(used, DecimalsOfJoinedWord(code, at));
-        return seen == 63;
-    };
+    AxisDecimals<char> axes(code, lowerAsUpper);
     const __m128i beforeLetters = _mm_set1_epi8('A' - 1);
     const __m128i open = _mm_set1_epi8('('), close = _mm_set1_epi8(')');
     bool done = false;
@@ -139,13 +141,14 @@ bool DecimalsOfPlainNarrowLine(std::string_view code, bool lowerAsUpper, int& us
         // Signed: from 'A' to 0x7F.
         for (auto letters = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, beforeLetters)));
              letters != 0 && !done; letters &= letters - 1)
-            done = take(k + static_cast<std::size_t>(std::countr_zero(letters)));
+            done = axes.Take(k + static_cast<std::size_t>(std::countr_zero(letters)));
     }
     for (; k < code.size(); ++k) {
         const char c = code[k];
         if (c == '(' || c == ')') return false;
-        if (!done && static_cast<signed char>(c) >= 'A') done = take(k);
+        if (!done && static_cast<signed char>(c) >= 'A') done = axes.Take(k);
     }
+    used = axes.Used();
     return true;
 #else
     if (NarrowHoldsParenthesis(code)) return false;
@@ -157,7 +160,6 @@ bool DecimalsOfPlainNarrowLine(std::string_view code, bool lowerAsUpper, int& us
 const CommentDelimiters Parentheses{u"(", u")", u"", u""};
 
 bool HasParenthesis(std::u16string_view line) { return HoldsEither(line, u'(', u')'); }
-
 
 // Lines [first, last) of a program kept whole, into the scan.
 void ScanLines(const LineBuffer& lines, std::size_t first, std::size_t last, DecimalsScan& scan) {
