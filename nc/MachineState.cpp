@@ -191,8 +191,10 @@ void CommitBlock(MachineState& state, const BlockEffects& fx, const ParsedBlock&
     state.Retract = fx.Retract;
 
     for (std::size_t a = 0; a < LinearAxisCount; ++a) state.Position[a] = linear[a];
-    for (std::size_t a = LinearAxisCount; (block.AxesNamed() & RotaryAxes) != 0 && a < AxisCount; ++a) {
-        if (!named[a] || !fx.WordsArePositions || !block.HasNumber(AxisLetters[a])) continue;
+    // The rotary axes the block names with a number.
+    const AxisMask rotary = fx.WordsArePositions ? block.AxesNamed() & block.AxesWithNumber() & RotaryAxes : 0;
+    for (std::size_t a = LinearAxisCount; rotary != 0 && a < AxisCount; ++a) {
+        if (!named[a] || ((rotary >> a) & 1u) == 0) continue;
         const double word = block.Number(AxisLetters[a]);
         state.Position[a] = mode == DistanceMode::Incremental ? state.Position[a] + word : word;
     }
