@@ -103,9 +103,9 @@ private:
 
     Setup setup_;
     CommentDelimiters delimiters_;
-    std::vector<Batch> batches_ = std::vector<Batch>(Batches);
     // Batch k is read into batches_[k mod Batches] once the run has left the batch that was
     // there and the one after it.
+    std::vector<Batch> batches_ = std::vector<Batch>(Batches);
     // Each thread that reads, and the run, is woken only where it waits and what it waits for
     // has come: waking a thread is a system call, and on a virtual machine an interrupt.
     std::mutex mutex_;

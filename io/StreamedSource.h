@@ -92,7 +92,7 @@ public:
     };
 
 private:
-    // Bytes read at a time.
+    // The first line's break, from the line's length and where the second line starts.
     LineEnding FirstBreak(std::size_t length, std::uint64_t next) const;
     // The lines that start in a share of the file's bytes, found by Open.
     struct PartLines {
@@ -111,7 +111,6 @@ private:
     // The offsets of the part's lines that LineOffset gives, and where findStart, its PartStarts
     // entry (looked for on past the share where it holds none).
     void FindLineStarts(PartLines& part, std::uint64_t begin, bool findStart) const;
-
 
     int fd_ = -1;
     FileIdentity identity_;

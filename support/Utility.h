@@ -49,10 +49,12 @@ std::u16string IntToText(std::int32_t value, int digits);
 std::u16string FloatToText(double value, int decimals);
 // FloatToText appended to out, for callers that build a line without temporaries.
 void AppendFloatText(std::u16string& out, double value, int decimals);
+// RoundToUnits of a value whose product with the power of ten stands near a half: decided on
+// the 18 significant digits, as FloatToText does.
+bool RoundNearHalfToUnits(double value, int decimals, std::int64_t& units);
 // The value in units of the last of decimals (0 to 9) places, rounded as FloatToText writes
 // it: 12.3456 with 3 decimals is 12346. False for a value that is not finite or too large.
 // Inline: every position of every block is rounded so.
-bool RoundNearHalfToUnits(double value, int decimals, std::int64_t& units);
 inline bool RoundToUnits(double value, int decimals, std::int64_t& units) {
     static constexpr double PowersOfTen[] = {1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9};
     if (decimals < 0 || decimals > 9) return false;
