@@ -146,6 +146,7 @@ FileResult AtomicSave::Open(std::u16string_view path, const SaveOptions& options
 void AtomicSave::Discard() {
     if (descriptor_ >= 0) ::close(descriptor_);
     descriptor_ = -1;
+    written_ = 0;
     // Forgotten first, so that the signal handler never reads a name that is gone, and removed
     // before a signal may end the program.
     const SignalsHeld held;
@@ -179,6 +180,14 @@ mode_t ModeForReplacement(mode_t mode, bool groupKept) {
     // What the file let its group do was meant for that group, not for the program's own: the
     // group may do what anybody may, as editors keep it.
     return static_cast<mode_t>((mode & ~static_cast<mode_t>(S_IRWXG)) | ((mode & S_IRWXO) << 3));
+}
+
+void AtomicSave::Written(std::size_t bytes) {
+    // Standard output's file is copied out, never synced. A system that cannot start the
+    // writing early (or a file system that has nothing to write) leaves it all to fsync.
+    if (descriptor_ >= 0 && !toStandardOutput_)
+        (void)::sync_file_range(descriptor_, written_, static_cast<off_t>(bytes), SYNC_FILE_RANGE_WRITE);
+    written_ += static_cast<off_t>(bytes);
 }
 
 FileResult AtomicSave::Commit() {

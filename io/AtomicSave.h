@@ -48,6 +48,9 @@ public:
     FileResult Open(std::u16string_view path, const SaveOptions& options);
     // Where the content is written, after a successful Open.
     int Descriptor() const { return descriptor_; }
+    // The next bytes of the content have been written at the descriptor: their way to disk
+    // begins now rather than at the commit, whose fsync then finds little left to wait for.
+    void Written(std::size_t bytes);
     // Puts the written content in place of the target.
     FileResult Commit();
     // Removes the temporary file, if any.
@@ -61,6 +64,7 @@ private:
     std::string file_;     // the file itself, links followed
     std::string temporary_;
     int descriptor_ = -1;
+    off_t written_ = 0;
     int noted_ = -1;
     bool toStandardOutput_ = false;
     bool keepExisting_ = false;

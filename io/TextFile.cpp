@@ -417,6 +417,7 @@ void TextFileWriter::Add(std::u16string_view line) {
     if (piece_.size() >= PieceBytes) {
         if (writes_) {
             if (const int error = WriteAll(file_.Descriptor(), piece_); error != 0) return Fail(error);
+            file_.Written(piece_.size());
         }
         piece_.clear();
     }
