@@ -26,23 +26,53 @@ std::size_t FindLineBreak(const char* data, std::size_t from, std::size_t to) {
     return FindEitherByte(data, from, to, '\n', '\r');
 }
 
-// Every byte of the line ASCII, and none NUL.
-bool AsciiWithoutNul(std::string_view line) {
-    std::uint64_t other = 0;
-    std::size_t k = 0;
+// Where in 64 bytes lines end and which bytes no plain program holds: bit i stands for byte i.
+struct BlockBits {
+    std::uint64_t Breaks = 0;  // an LF, or a CR that no LF follows: a line ends there
+    std::uint64_t Other = 0;   // not ASCII, or NUL
+};
+
+// The bits of the 64 bytes at data, of which the first count are the file's; the byte after
+// them, data[count], tells whether a CR at the end is half of a CR LF.
+BlockBits BitsOfBlock(const char* data, std::size_t count) {
+    std::uint64_t lf = 0, cr = 0, other = 0;
 #if defined(__SSE2__)
-    const __m128i zero = _mm_setzero_si128();
-    for (; k + 16 <= line.size(); k += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(line.data() + k));
-        if (_mm_movemask_epi8(_mm_or_si128(bytes, _mm_cmpeq_epi8(bytes, zero))) != 0) return false;
+    const __m128i newline = _mm_set1_epi8('\n'), ret = _mm_set1_epi8('\r'), zero = _mm_setzero_si128();
+    for (std::size_t k = 0; k < 64; k += 16) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(data + k));
+        const auto bits = [](__m128i mask) { return static_cast<std::uint64_t>(static_cast<unsigned>(_mm_movemask_epi8(mask))); };
+        lf |= bits(_mm_cmpeq_epi8(bytes, newline)) << k;
+        cr |= bits(_mm_cmpeq_epi8(bytes, ret)) << k;
+        other |= bits(_mm_or_si128(bytes, _mm_cmpeq_epi8(bytes, zero))) << k;
+    }
+#else
+    for (std::size_t k = 0; k < 64; ++k) {
+        const auto c = static_cast<unsigned char>(data[k]);
+        lf |= std::uint64_t{c == '\n'} << k;
+        cr |= std::uint64_t{c == '\r'} << k;
+        other |= std::uint64_t{c == 0 || c >= 0x80} << k;
     }
 #endif
-    for (; k + 8 <= line.size(); k += 8) {
-        const std::uint64_t word = LoadWord(line.data() + k);
-        other |= word | LanesEqual(word, '\0');
-    }
-    for (; k < line.size(); ++k) other |= line[k] == '\0' ? 0x80 : static_cast<unsigned char>(line[k]);
-    return (other & 0x8080808080808080) == 0;
+    const std::uint64_t nextIsLf = data[64 < count ? 64 : count] == '\n' ? std::uint64_t{1} << 63 : 0;
+    const std::uint64_t own = count >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << count) - 1;
+    // A CR whose next byte is an LF: that LF ends the line.
+    const std::uint64_t lfAfter = (lf >> 1) | (count >= 64 ? nextIsLf : 0);
+    return {(lf | (cr & ~lfAfter)) & own, other & own};
+}
+
+// The bits of positions [from, to) in a block that starts at at.
+std::uint64_t BitsBetween(std::uint64_t at, std::uint64_t from, std::uint64_t to) {
+    const auto below = [at](std::uint64_t end) {
+        if (end <= at) return std::uint64_t{0};
+        return end - at >= 64 ? ~std::uint64_t{0} : (std::uint64_t{1} << (end - at)) - 1;
+    };
+    return below(to) & ~below(from);
+}
+
+// Where the n-th (0-based) set bit of bits stands; bits has more than n.
+unsigned NthBit(std::uint64_t bits, std::size_t n) {
+    for (; n > 0; --n) bits &= bits - 1;
+    return static_cast<unsigned>(std::countr_zero(bits));
 }
 
 }  // namespace
@@ -133,35 +163,87 @@ std::uint64_t StreamedSource::FirstLineStart(std::uint64_t from) const {
     return size_;
 }
 
+template <typename Visit>
+bool StreamedSource::ScanBlocks(std::uint64_t from, std::uint64_t to, Visit&& visit) const {
+    constexpr std::size_t Piece = SmallPieceBytes;
+    // The piece, the byte after it and the padding of a last block that is short.
+    std::string bytes(Piece + 1 + 64, '\0');
+    for (std::uint64_t at = from; at < to;) {
+        const auto length = static_cast<std::size_t>(to - at < Piece ? to - at : Piece);
+        const std::size_t asked = length + (at + length < size_ ? 1 : 0);
+        std::size_t got = 0;
+        while (got < asked) {
+            const ssize_t read = ::pread(fd_, bytes.data() + got, asked - got, static_cast<off_t>(at + got));
+            if (read < 0 && errno == EINTR) continue;
+            if (read <= 0) {
+                // The file is shorter than it was: what was read of it is no longer the program.
+                shortRead_ = true;
+                return false;
+            }
+            got += static_cast<std::size_t>(read);
+        }
+        std::memset(bytes.data() + asked, 0, bytes.size() - asked);
+        for (std::size_t k = 0; k < length; k += 64)
+            if (!visit(at + k, BitsOfBlock(bytes.data() + k, length - k))) return true;
+        at += length;
+    }
+    return true;
+}
+
 StreamedSource::PartLines StreamedSource::CountLines(std::uint64_t begin, std::uint64_t end) const {
     PartLines part;
     part.First = FirstLineStart(begin);
-    Reader reader(*this, SmallPieceBytes);
-    reader.Seek(part.First, 0);
-    std::string_view line;
-    while (reader.Offset() < end && reader.Next(line)) {
-        if (begin == 0 && reader.Index() == 1) part.Ending = FirstBreak(line.size(), reader.Offset());
-        if (!AsciiWithoutNul(line)) {
-            part.Plain = false;
-            break;
-        }
-        ++part.Lines;
+    const std::uint64_t stop = part.End = end < size_ ? end : size_;
+    if (begin == 0 && size_ > 0) {
+        Reader reader(*this, SmallPieceBytes);
+        std::string_view line;
+        if (reader.Next(line)) part.Ending = FirstBreak(line.size(), reader.Offset());
     }
+    // The share's own bytes, plain or not; its lines: the first, and one after each break
+    // before the share's last byte (a line starting at stop is the next share's).
+    std::uint64_t other = 0;
+    std::size_t breaks = 0;
+    ScanBlocks(begin, stop, [&](std::uint64_t at, const BlockBits& bits) {
+        other |= bits.Other;
+        breaks += static_cast<std::size_t>(std::popcount(bits.Breaks & BitsBetween(at, part.First, stop - 1)));
+        return true;
+    });
+    part.Plain = other == 0;
+    part.Lines = part.First < stop ? 1 + breaks : 0;
     return part;
 }
 
 void StreamedSource::FindLineStarts(PartLines& part, std::uint64_t begin, bool findStart) const {
+    // Line j of the part is its first, or the one after its j-th break.
+    std::size_t want = (LineOffsetStep - part.FirstIndex % LineOffsetStep) % LineOffsetStep;
+    const std::uint64_t stop = part.End;
+    if (part.Lines > 0 && want == 0) {
+        part.Offsets.push_back(part.First);
+        want = LineOffsetStep;
+    }
+    std::size_t breaks = 0;
+    if (want < part.Lines)
+        ScanBlocks(part.First, stop, [&](std::uint64_t at, const BlockBits& bits) {
+            const std::uint64_t ends = bits.Breaks & BitsBetween(at, part.First, stop - 1);
+            const auto count = static_cast<std::size_t>(std::popcount(ends));
+            for (; want < part.Lines && breaks + count >= want; want += LineOffsetStep)
+                part.Offsets.push_back(at + NthBit(ends, want - breaks - 1) + 1);
+            breaks += count;
+            return want < part.Lines;
+        });
+    if (!findStart) return;
+    // Looked for on past the share where it holds none.
     Reader reader(*this, SmallPieceBytes);
     reader.Seek(part.First, part.FirstIndex);
     std::string_view line;
-    for (std::size_t j = 0; j < part.Lines || (findStart && !part.Found); ++j) {
+    while (true) {
         const std::uint64_t start = reader.Offset();
         const std::size_t index = reader.Index();
         if (!reader.Next(line)) break;
-        if (j < part.Lines && index % LineOffsetStep == 0) part.Offsets.push_back(start);
-        if (findStart && !part.Found && start >= begin && !NarrowHoldsParenthesis(line)) {
+        if (start >= begin && !NarrowHoldsParenthesis(line)) {
             part.Found = true;
             part.Start = {start, index};
+            break;
         }
     }
 }

@@ -97,6 +97,7 @@ private:
     // The lines that start in a share of the file's bytes, found by Open.
     struct PartLines {
         std::uint64_t First = 0;  // where the first of them starts (the size: none)
+        std::uint64_t End = 0;    // where the share's bytes end (at most the size)
         std::size_t Lines = 0;
         std::size_t FirstIndex = 0;
         bool Plain = true;  // every byte ASCII and none NUL, as far as counted
@@ -108,6 +109,10 @@ private:
     // Where the first line that starts at or after from starts (the size: none).
     std::uint64_t FirstLineStart(std::uint64_t from) const;
     PartLines CountLines(std::uint64_t begin, std::uint64_t end) const;
+    // Reads the bytes [from, to) a piece at a time and calls visit(at, bits) for each 64 of
+    // them from at (BitsOfBlock), while it returns true. False where the file ends short.
+    template <typename Visit>
+    bool ScanBlocks(std::uint64_t from, std::uint64_t to, Visit&& visit) const;
     // The offsets of the part's lines that LineOffset gives, and where findStart, its PartStarts
     // entry (looked for on past the share where it holds none).
     void FindLineStarts(PartLines& part, std::uint64_t begin, bool findStart) const;

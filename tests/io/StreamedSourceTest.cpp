@@ -79,6 +79,22 @@ TEST(StreamedSourceTest, GivesTheLinesOfTheWholeLoadFromAnyLine) {
         EXPECT_EQ(Streamed(reader), whole) << row.shows;
         EXPECT_EQ(reader.Index(), whole.size()) << row.shows;
         EXPECT_EQ(reader.Offset(), row.text.size()) << row.shows;
+        // Where every 256th line starts, and the first line's break, as reading line by
+        // line finds them.
+        StreamedSource::Reader stepping(source);
+        std::string_view skipped;
+        for (std::size_t i = 0; i <= whole.size(); ++i) {
+            if (i % StreamedSource::LineOffsetStep == 0) {
+                EXPECT_EQ(source.LineOffset(i), stepping.Offset()) << row.shows << " line " << i;
+            }
+            if (i < whole.size()) {
+                ASSERT_TRUE(stepping.Next(skipped)) << row.shows;
+            }
+        }
+        TextFileInfo info;
+        LineBuffer loaded;
+        ASSERT_TRUE(LoadTextLines(folder.U16("PART.NC"), DefaultCodePage, loaded, &info).Ok) << row.shows;
+        EXPECT_EQ(source.Ending(), info.Encoding.Ending) << row.shows;
         if (whole.size() < 2) continue;
         // From the second line's start, as a reader looking ahead begins.
         StreamedSource::Reader first(source), ahead(source);
