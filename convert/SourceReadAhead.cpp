@@ -166,8 +166,8 @@ const SourceLine& SourceReadAhead::Next() {
         PrefetchToRead(&current_->Lines[inBatch_ + Ahead], sizeof(SourceLine));
     if (constexpr std::size_t Ahead = 4; inBatch_ + Ahead < current_->Count) {
         const SourceLine& ahead = current_->Lines[inBatch_ + Ahead];
-        PrefetchToRead(ahead.Text.data());
-        PrefetchToRead(ahead.Block.Codes().data());
+        PrefetchToRead(ahead.Text.data(), ahead.Text.size() * sizeof(char16_t));
+        PrefetchToRead(ahead.Block.Codes().data(), ahead.Block.Codes().size() * sizeof(BlockCode));
     }
     return current_->Lines[inBatch_++];
 }

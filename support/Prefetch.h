@@ -4,6 +4,7 @@
 // microsecond where the two cores share no cache).
 
 #include <cstddef>
+#include <cstdint>
 
 // Whether the processor has PREFETCHW, which takes a line from any core that holds it, ready
 // to be written (read once, with the processor's identification).
@@ -12,10 +13,13 @@ extern const bool ProcessorPrefetchesToWrite;
 // The cache line at at, to be read.
 inline void PrefetchToRead(const void* at) { __builtin_prefetch(at, 0); }
 
-// The bytes from at on, to be read.
+// The cache lines of the bytes from at on, to be read: the line each of them stands in,
+// where the bytes start anywhere in a line.
 inline void PrefetchToRead(const void* at, std::size_t bytes) {
-    const char* first = static_cast<const char*>(at);
-    for (std::size_t offset = 0; offset < bytes; offset += 64) __builtin_prefetch(first + offset, 0);
+    constexpr std::uintptr_t LineBytes = 64;
+    const auto start = reinterpret_cast<std::uintptr_t>(at);
+    for (std::uintptr_t line = start & ~(LineBytes - 1); line < start + bytes; line += LineBytes)
+        __builtin_prefetch(reinterpret_cast<const void*>(line), 0);
 }
 
 // The cache line at at, to be written: where the processor cannot take it for writing
