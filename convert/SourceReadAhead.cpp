@@ -16,7 +16,9 @@ constexpr std::chrono::microseconds SpinTime{200};
 SourceReadAhead::SourceReadAhead(Setup setup) : setup_(std::move(setup)) {
     delimiters_ = {setup_.Open1, setup_.Close1, setup_.Open2, setup_.Close2};
     stateBefore_ = setup_.State;
-    const std::size_t readers = readers_ = setup_.Words ? 1 : Readers;
+    // The run's own thread and the check's take two processors.
+    const std::size_t others = std::thread::hardware_concurrency() > 2 ? std::thread::hardware_concurrency() - 2 : 1;
+    const std::size_t readers = readers_ = setup_.Words ? 1 : std::min(Readers, others);
     threads_.reserve(readers);
     try {
         for (std::size_t r = 0; r < readers; ++r)
