@@ -3,10 +3,10 @@
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <new>
-
-#include "Prefetch.h"
+#include <type_traits>
 
 CheckSettings CheckSettingsOf(const MachineProfile& profile, int decimals) {
     CheckSettings check;
@@ -30,6 +30,17 @@ constexpr double SumError = 1e-9;
 // conversion waits for it.
 constexpr std::size_t BatchLines = 4096;
 constexpr std::size_t MostBatchesWaiting = 8;
+// The words a batch keeps room for per entry at first: a head, the positions, a rewrite and
+// a line of about sixty characters.
+constexpr std::size_t WordsOfAnEntry = 1 + ReadAxisCount + sizeof(PlainRewrite) / 8 + 16;
+
+// A value written into a batch's words at word: where the words after it start.
+template <typename Value>
+const std::uint64_t* Take(const std::uint64_t* word, Value& value) {
+    static_assert(std::is_trivially_copyable_v<Value> && sizeof(Value) % 8 == 0);
+    std::memcpy(static_cast<void*>(&value), word, sizeof value);
+    return word + sizeof value / 8;
+}
 
 bool Differs(double source, double converted, double allowed) {
     return !(std::fabs(source - converted) <= allowed + SumError + std::fabs(source) * 1e-15);
@@ -95,7 +106,9 @@ void OutputChecker::GiveReadBack(bool known) {
 }
 
 BackgroundCheck::BackgroundCheck(const CheckSettings& settings, EntryWritten written)
-    : written_(std::move(written)), worker_([this, settings] { Work(settings); }) {}
+    : written_(std::move(written)), worker_([this, settings] { Work(settings); }) {
+    filling_.Words.Reserve(BatchLines * WordsOfAnEntry);
+}
 
 BackgroundCheck::~BackgroundCheck() {
     {
@@ -108,61 +121,43 @@ BackgroundCheck::~BackgroundCheck() {
 }
 
 void BackgroundCheck::Add(std::u16string_view entry, const ReadPositions& source, bool sourceCopyInG91) {
-    Append(entry, sourceCopyInG91 ? CopiedInG91 : 0, source);
+    Append(entry, sourceCopyInG91 ? CopiedInG91 : 0, source, nullptr);
 }
 
-void BackgroundCheck::AddCopied(std::u16string_view entry) { Append(entry, Copied, ReadPositions{}); }
+void BackgroundCheck::AddCopied(std::u16string_view entry) { Append(entry, Copied, ReadPositions{}, nullptr); }
 
 void BackgroundCheck::AddRewrite(std::u16string_view line, const PlainRewrite& rewrite, const ReadPositions& source) {
-    filling_.Rewrites.push_back(rewrite);
-    Append(line, Rewritten, source);
+    Append(line, Rewritten, source, &rewrite);
 }
 
-namespace {
-
-// Takes the line a few entries past the end of a buffer being filled, ahead of the stores to
-// it: the check's thread read it last, from a batch it gave back.
-template <typename Buffer>
-void PrefetchToWriteAhead(const Buffer& buffer) {
-    constexpr std::size_t Ahead = 1024;  // bytes: ten entries or more
-    const auto* end = reinterpret_cast<const char*>(buffer.data() + buffer.size());
-    const auto* last = reinterpret_cast<const char*>(buffer.data() + buffer.capacity());
-    if (last - end > static_cast<std::ptrdiff_t>(Ahead)) PrefetchToWrite(end + Ahead);
-}
-
-}  // namespace
-
-void BackgroundCheck::Append(std::u16string_view text, std::size_t mark, const ReadPositions& source) {
-    PrefetchToWriteAhead(filling_.Text);
-    PrefetchToWriteAhead(filling_.Ends);
-    PrefetchToWriteAhead(filling_.Positions);
-    PrefetchToWriteAhead(filling_.Rewrites);
-    filling_.Text.append(text);
-    filling_.Ends.push_back(filling_.Text.size() | mark);
-    filling_.Positions.insert(filling_.Positions.end(), source.begin(), source.end());
-    if (filling_.Ends.size() == BatchLines) Hand(false);
+void BackgroundCheck::Append(std::u16string_view text, std::uint64_t mark, const ReadPositions& source,
+                             const PlainRewrite* rewrite) {
+    StreamedWords& words = filling_.Words;
+    words.AppendWord(text.size() | mark);
+    if (mark != Copied) words.AppendValue(source);
+    if (rewrite != nullptr) words.AppendValue(*rewrite);
+    words.AppendBytes(text.data(), text.size() * sizeof(char16_t));
+    if (++filling_.Entries == BatchLines) Hand(false);
 }
 
 void BackgroundCheck::Hand(bool last) {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [this] { return queue_.size() < MostBatchesWaiting || finished_; });
     // A check that has stopped short (out of memory) reads nothing more: the batch is filled again.
-    if (!filling_.Ends.empty() && !finished_) {
+    if (filling_.Entries > 0 && !finished_) {
+        // What the batch's words hold reaches memory before the thread is told of it.
+        StreamedWords::Published();
         queue_.push_back(std::move(filling_));
         if (spare_.empty()) {
             filling_ = Batch();
-            filling_.Text.reserve(BatchLines * 32);
-            filling_.Ends.reserve(BatchLines);
-            filling_.Positions.reserve(ReadAxisCount * BatchLines);
+            filling_.Words.Reserve(BatchLines * WordsOfAnEntry);
         } else {
             filling_ = std::move(spare_.back());
             spare_.pop_back();
         }
     }
-    filling_.Text.clear();
-    filling_.Ends.clear();
-    filling_.Positions.clear();
-    filling_.Rewrites.clear();
+    filling_.Words.Clear();
+    filling_.Entries = 0;
     if (last) done_ = true;
     changed_.notify_all();
 }
@@ -194,7 +189,7 @@ void BackgroundCheck::CheckBatches(const CheckSettings& settings) {
     // A copy of its own: the batch being filled, written at every line, stands next to it.
     const EntryWritten handOn = written_;
     bool agrees = true;
-    std::u16string written;
+    std::u16string text, written;
     while (true) {
         Batch batch;
         {
@@ -205,25 +200,28 @@ void BackgroundCheck::CheckBatches(const CheckSettings& settings) {
             queue_.pop_front();
         }
         changed_.notify_all();
-        std::size_t start = 0;
-        std::size_t rewrites = 0;
-        for (std::size_t i = 0; agrees && i < batch.Ends.size(); ++i) {
-            const std::size_t end = batch.Ends[i] & ~Marks;
-            std::u16string_view entry = std::u16string_view(batch.Text).substr(start, end - start);
-            if ((batch.Ends[i] & Rewritten) != 0) {
-                WritePlainRewrite(written, entry, batch.Rewrites[rewrites++], settings.Decimals);
+        const std::uint64_t* word = batch.Words.Data();
+        for (std::size_t i = 0; agrees && i < batch.Entries; ++i) {
+            const std::uint64_t head = *word++;
+            const auto units = static_cast<std::size_t>(head & ~Marks);
+            ReadPositions source{};
+            if ((head & Copied) == 0) word = Take(word, source);
+            PlainRewrite rewrite;
+            if ((head & Rewritten) != 0) word = Take(word, rewrite);
+            // Copied out of the words rather than read in place as text.
+            text.resize(units);
+            std::memcpy(text.data(), word, units * sizeof(char16_t));
+            word += (units * sizeof(char16_t) + 7) / 8;
+            std::u16string_view entry = text;
+            if ((head & Rewritten) != 0) {
+                WritePlainRewrite(written, entry, rewrite, settings.Decimals);
                 entry = written;
             }
-            if ((batch.Ends[i] & Copied) != 0)
+            if ((head & Copied) != 0)
                 agrees = checker.AddCopied(entry);
-            else {
-                ReadPositions source;
-                std::copy_n(batch.Positions.begin() + static_cast<std::ptrdiff_t>(ReadAxisCount * i), ReadAxisCount,
-                            source.begin());
-                agrees = checker.Add(entry, source, (batch.Ends[i] & CopiedInG91) != 0);
-            }
+            else
+                agrees = checker.Add(entry, source, (head & CopiedInG91) != 0);
             if (agrees && handOn) handOn(entry);
-            start = end;
         }
         std::lock_guard lock(mutex_);
         spare_.push_back(std::move(batch));

@@ -17,6 +17,7 @@
 #include "MachineProfile.h"
 #include "Messages.h"
 #include "PlainRewrite.h"
+#include "StreamedWords.h"
 #include "Ncgeometry.h"
 #include "OutputDecimals.h"
 #include "OutputReader.h"
@@ -108,20 +109,22 @@ public:
     OutputDifference Finish();
 
 private:
+    // The entries one after the other, each in whole words: a head (the text's length in
+    // units and its marks), the source's position after it (ReadAxisCount values; none for
+    // an entry copied as written), the rewrite of a marked entry, and the text. Written past
+    // the conversion's caches: the check's thread read the batch last.
     struct Batch {
-        std::u16string Text;
-        // The top bit marks an entry to write out with a rewrite, the next one an entry
-        // copied as written (AddCopied), the third a source line copied in G91.
-        std::vector<std::size_t> Ends;
-        std::vector<double> Positions;  // the source's position after each entry, ReadAxisCount a time
-        std::vector<PlainRewrite> Rewrites;  // of the marked entries, in order
+        StreamedWords Words;
+        std::size_t Entries = 0;
     };
-    static constexpr std::size_t Rewritten = std::size_t{1} << (8 * sizeof(std::size_t) - 1);
-    static constexpr std::size_t Copied = Rewritten >> 1;
-    static constexpr std::size_t CopiedInG91 = Rewritten >> 2;
-    static constexpr std::size_t Marks = Rewritten | Copied | CopiedInG91;
+    // The top bit marks an entry to write out with a rewrite, the next one an entry copied as
+    // written (AddCopied), the third a source line copied in G91.
+    static constexpr std::uint64_t Rewritten = std::uint64_t{1} << 63;
+    static constexpr std::uint64_t Copied = Rewritten >> 1;
+    static constexpr std::uint64_t CopiedInG91 = Rewritten >> 2;
+    static constexpr std::uint64_t Marks = Rewritten | Copied | CopiedInG91;
     // One entry into the batch being filled; mark is 0 or one of the marks.
-    void Append(std::u16string_view text, std::size_t mark, const ReadPositions& source);
+    void Append(std::u16string_view text, std::uint64_t mark, const ReadPositions& source, const PlainRewrite* rewrite);
     void Hand(bool last);
     void Work(const CheckSettings& settings);
     void CheckBatches(const CheckSettings& settings);
@@ -129,7 +132,7 @@ private:
     EntryWritten written_;
     // Written at every line, on cache lines of its own.
     alignas(64) Batch filling_;
-    std::mutex mutex_;
+    alignas(64) std::mutex mutex_;
     std::condition_variable changed_;
     std::deque<Batch> queue_;
     // Batches the thread has read, given back to be filled again: their storage stays, so

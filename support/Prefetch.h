@@ -1,14 +1,10 @@
 #pragma once
-// Asking for memory ahead of its use, where another thread's core last had it: a load, or a
-// store, of such a line otherwise waits for it to come from that core (a good part of a
-// microsecond where the two cores share no cache).
+// Asking for memory ahead of its use, where another thread's core last had it: a load of such
+// a line otherwise waits for it to come from that core (a good part of a microsecond where the
+// two cores share no cache). Memory to be written for another core: StreamedWords.h.
 
 #include <cstddef>
 #include <cstdint>
-
-// Whether the processor has PREFETCHW, which takes a line from any core that holds it, ready
-// to be written (read once, with the processor's identification).
-extern const bool ProcessorPrefetchesToWrite;
 
 // The cache line at at, to be read.
 inline void PrefetchToRead(const void* at) { __builtin_prefetch(at, 0); }
@@ -20,18 +16,4 @@ inline void PrefetchToRead(const void* at, std::size_t bytes) {
     const auto start = reinterpret_cast<std::uintptr_t>(at);
     for (std::uintptr_t line = start & ~(LineBytes - 1); line < start + bytes; line += LineBytes)
         __builtin_prefetch(reinterpret_cast<const void*>(line), 0);
-}
-
-// The cache line at at, to be written: where the processor cannot take it for writing
-// ahead, it is brought in to be read.
-inline void PrefetchToWrite(const void* at) {
-#if defined(__x86_64__)
-    if (ProcessorPrefetchesToWrite) {
-        asm volatile("prefetchw %0" : : "m"(*static_cast<const char*>(at)));
-        return;
-    }
-    __builtin_prefetch(at, 0);
-#else
-    __builtin_prefetch(at, 1);
-#endif
 }
