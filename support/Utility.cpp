@@ -12,6 +12,10 @@
 #include "Utf.h"
 #include "WordLanes.h"
 
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
 namespace {
 
 // Past the 18th significant digit of the smallest double (the 341st decimal) every
@@ -288,6 +292,24 @@ bool HoldsEither(std::u16string_view text, char16_t a, char16_t b) {
 
 UnitsHeld HoldsAnyOf(std::u16string_view text, char16_t a, char16_t b, char16_t c, char16_t d, char16_t e) {
     const char16_t* units = text.data();
+#if defined(__SSE2__)
+    // Eight units a step; the last eight read again where they overlap the step before, as
+    // whether a unit is held does not care how often it is looked at.
+    if (text.size() >= 8) {
+        const auto lanes = [](char16_t unit) { return _mm_set1_epi16(static_cast<short>(unit)); };
+        const __m128i la = lanes(a), lb = lanes(b), lc = lanes(c), ld = lanes(d), le = lanes(e);
+        __m128i first = _mm_setzero_si128(), second = _mm_setzero_si128();
+        const auto take = [&](std::size_t at) {
+            const __m128i word = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + at));
+            first = _mm_or_si128(first, _mm_or_si128(_mm_cmpeq_epi16(word, la),
+                                                     _mm_or_si128(_mm_cmpeq_epi16(word, lb), _mm_cmpeq_epi16(word, lc))));
+            second = _mm_or_si128(second, _mm_or_si128(_mm_cmpeq_epi16(word, ld), _mm_cmpeq_epi16(word, le)));
+        };
+        for (std::size_t at = 0; at + 8 <= text.size(); at += 8) take(at);
+        if (text.size() % 8 != 0) take(text.size() - 8);
+        return {_mm_movemask_epi8(first) != 0, _mm_movemask_epi8(second) != 0};
+    }
+#endif
     std::uint64_t first = 0, second = 0;
     std::size_t i = 0;
     for (; i + 4 <= text.size(); i += 4) {

@@ -92,18 +92,28 @@ TEST(TextTest, DeleteSpacesRemovesBlanksIdeographicSpacesAndTabsOnly) {
     EXPECT_EQ(DeleteSpaces(u" \t\u3000"), u"");
 }
 
-// Four units are compared at a time: a unit is found wherever it stands against those
-// groups, and units that share a byte with it, or differ only in the top bit, are not it.
+// Four or eight units are compared at a time (the last ones again where they overlap): a unit
+// is found wherever it stands against those groups, and units that share a byte with it, or
+// differ only in the top bit, are not it.
 TEST(TextTest, HoldsEitherFindsTheUnitsAndNoLookAlike) {
-    const char16_t alphabet[] = {u'X', u'1', u'.', u'(', u')', u'\uFF08', u'\u2800', u'\u0128', u'\u8028', u'\u00A9'};
+    const char16_t alphabet[] = {u'X',      u'1',      u'.',      u'(',      u')',      u'\uFF08', u'\u2800',
+                                 u'\u0128', u'\u8028', u'\u00A9', u';',      u' ',      u'\u203B', u'\u0120'};
+    constexpr std::size_t Letters = sizeof alphabet / sizeof alphabet[0];
     std::uint64_t seed = 4242;
     auto next = [&seed] { return (seed = seed * 6364136223846793005ULL + 1442695040888963407ULL) >> 33; };
     for (int n = 0; n < 20000; ++n) {
-        std::u16string text(next() % 13, u'X');
-        for (char16_t& unit : text) unit = alphabet[next() % (n % 2 ? 10 : 3 + next() % 8)];
-        bool expected = false;
-        for (const char16_t unit : text) expected |= unit == u'(' || unit == u')';
+        std::u16string text(next() % 27, u'X');
+        for (char16_t& unit : text) unit = alphabet[next() % (n % 2 ? Letters : 3 + next() % (Letters - 2))];
+        bool expected = false, delimiter = false, other = false;
+        for (const char16_t unit : text) {
+            expected |= unit == u'(' || unit == u')';
+            delimiter |= unit == u'(' || unit == u')' || unit == u';';
+            other |= unit == u' ' || unit == u'\t';
+        }
         ASSERT_EQ(HoldsEither(text, u'(', u')'), expected) << Utf16ToUtf8(text);
+        const UnitsHeld held = HoldsAnyOf(text, u'(', u')', u';', u' ', u'\t');
+        ASSERT_EQ(held.First, delimiter) << Utf16ToUtf8(text);
+        ASSERT_EQ(held.Second, other) << Utf16ToUtf8(text);
     }
     EXPECT_TRUE(HoldsEither(u"\u8000", u'\u8000', u'\u8000'));
     EXPECT_FALSE(HoldsEither(u"\u0000\u0000\u0000\u0000", u'\u8000', u';'));
