@@ -66,23 +66,23 @@ template <typename Char>
 std::size_t ScanWordDecimals(std::basic_string_view<Char> code, std::size_t at, int& decimals) {
     decimals = 0;
     std::size_t end = at + 1;
-    if (end >= code.size()) return end;
+    const std::size_t size = code.size();
+    if (end >= size) return end;
     const Char first = code[end];
-    if (first == Char('$')) return code.size();
+    if (first == Char('$')) return size;
     if (!StartsNumber(static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(first)))) return end;
-    bool point = first == Char('.');
-    for (++end; end < code.size(); ++end) {
-        const Char c = code[end];
-        if (c >= Char('0') && c <= Char('9')) {
-            decimals += point;
-            continue;
-        }
-        if (c == Char('.') && !point) {
-            point = true;
-            continue;
-        }
-        break;
+    const auto digit = [](Char c) { return static_cast<std::make_unsigned_t<Char>>(c) - 0x30u < 10u; };
+    ++end;
+    // The digits before the point, the point (the first unit may be it), and those after it,
+    // which are the decimals: anything else ends the number, a second point too.
+    if (first != Char('.')) {
+        while (end < size && digit(code[end])) ++end;
+        if (end == size || code[end] != Char('.')) return end;
+        ++end;
     }
+    const std::size_t fraction = end;
+    while (end < size && digit(code[end])) ++end;
+    decimals = static_cast<int>(end - fraction);
     return end;
 }
 
@@ -134,14 +134,25 @@ bool DecimalsOfPlainNarrowLine(std::string_view code, bool lowerAsUpper, int& us
     const __m128i open = _mm_set1_epi8('('), close = _mm_set1_epi8(')');
     bool done = false;
     std::size_t k = 0;
-    for (; k + 16 <= code.size(); k += 16) {
-        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(code.data() + k));
+    // Sixteen bytes from from, of which those from k on are looked at for letters.
+    const auto chunk = [&](std::size_t from) {
+        const __m128i bytes = _mm_loadu_si128(reinterpret_cast<const __m128i*>(code.data() + from));
         if (_mm_movemask_epi8(_mm_or_si128(_mm_cmpeq_epi8(bytes, open), _mm_cmpeq_epi8(bytes, close))) != 0)
             return false;
         // Signed: from 'A' to 0x7F.
-        for (auto letters = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, beforeLetters)));
+        for (auto letters = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpgt_epi8(bytes, beforeLetters))) >> (k - from)
+                            << (k - from);
              letters != 0 && !done; letters &= letters - 1)
-            done = axes.Take(k + static_cast<std::size_t>(std::countr_zero(letters)));
+            done = axes.Take(from + static_cast<std::size_t>(std::countr_zero(letters)));
+        return true;
+    };
+    for (; k + 16 <= code.size(); k += 16)
+        if (!chunk(k)) return false;
+    // The last bytes with those before them, in a line long enough: looked at again for
+    // parentheses, and for letters from the first byte not looked at yet.
+    if (k < code.size() && code.size() >= 16) {
+        if (!chunk(code.size() - 16)) return false;
+        k = code.size();
     }
     for (; k < code.size(); ++k) {
         const char c = code[k];
