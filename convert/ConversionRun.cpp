@@ -472,12 +472,18 @@ void ConversionRun::StartReadingAhead() {
     setup.Count = static_cast<std::size_t>(lineCount_);
     if (streamed_.IsOpen()) {
         // A line kept one byte a character is widened as the whole-loaded source gives it.
-        static_assert(SourceReadAhead::BatchLines % StreamedSource::LineOffsetStep == 0);
         setup.NewReader = [this]() -> SourceReadAhead::ReadLine {
             return [this, reader = StreamedSource::Reader(streamed_)](std::size_t index, std::u16string& text,
                                                                       std::uint64_t& next) mutable {
-                if (index != reader.Index()) reader.Seek(streamed_.LineOffset(index), index);
                 std::string_view narrow;
+                // Another batch's first line: from the nearest line start kept before it,
+                // unless the reader stands there already.
+                if (index < reader.Index() || index - reader.Index() >= StreamedSource::LineOffsetStep) {
+                    const StreamedSource::LineStart start = streamed_.StartBefore(index);
+                    reader.Seek(start.Offset, start.Line);
+                }
+                while (reader.Index() < index)
+                    if (!reader.Next(narrow)) return false;
                 if (!reader.Next(narrow)) return false;
                 WidenBytes(narrow, text);
                 next = reader.Offset();

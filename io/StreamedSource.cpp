@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <functional>
@@ -93,11 +94,11 @@ bool StreamedSource::Open(std::u16string_view path) {
     mtimeNsec_ = info.st_mtim.tv_nsec;
     shortRead_ = false;
 
-    // Every byte ASCII and none NUL, as a program nearly always is; its lines counted. Each of
-    // Parts shares of the bytes is read at once with the others, twice: for the lines that
-    // start in it, then, knowing the index of its first line, for where lines start.
+    // Every byte ASCII and none NUL, as a program nearly always is; its lines counted, and
+    // where some of them start. Each of Parts shares of the bytes is read at once with the
+    // others, its lines counted from its own first; their indexes follow from the counts.
     partStarts_.clear();
-    lineOffsets_.clear();
+    lineStarts_.clear();
     const std::uint64_t share = size_ / Parts + 1;
     std::array<PartLines, Parts> parts{};
     const auto inParts = [&](const std::function<void(std::size_t)>& work) {
@@ -107,26 +108,21 @@ bool StreamedSource::Open(std::u16string_view path) {
             for (std::size_t p = 0; p < Parts; ++p) work(p);
         }
     };
-    inParts([&](std::size_t p) { parts[p] = CountLines(p * share, (p + 1) * share); });
+    inParts([&](std::size_t p) { parts[p] = CountLines(p * share, (p + 1) * share, p > 0); });
     bool plain = true;
     std::size_t lines = 0;
-    for (PartLines& part : parts) {
+    for (const PartLines& part : parts) {
         plain = plain && part.Plain;
-        part.FirstIndex = lines;
+        for (std::size_t k = 0; k < part.Offsets.size(); ++k)
+            lineStarts_.push_back({part.Offsets[k], lines + k * LineOffsetStep});
+        // A share with no such line of its own finds the one after the next share's start.
+        if (const LineStart start{part.Start.Offset, lines + part.Start.Line};
+            part.Found && (partStarts_.empty() || partStarts_.back().Offset != start.Offset))
+            partStarts_.push_back(start);
         lines += part.Lines;
-    }
-    if (plain) {
-        inParts([&](std::size_t p) { FindLineStarts(parts[p], p * share, p > 0); });
-        for (const PartLines& part : parts) {
-            lineOffsets_.insert(lineOffsets_.end(), part.Offsets.begin(), part.Offsets.end());
-            // A share with no such line of its own finds the one after the next share's start.
-            if (part.Found && (partStarts_.empty() || partStarts_.back().Offset != part.Start.Offset))
-                partStarts_.push_back(part.Start);
-        }
     }
     ending_ = parts[0].Ending;
     count_ = lines;
-    if (count_ % LineOffsetStep == 0) lineOffsets_.push_back(size_);
     // Nothing past its size: a file of the kernel's that says it is empty and then gives text
     // is no file to read in pieces.
     char past = 0;
@@ -190,62 +186,55 @@ bool StreamedSource::ScanBlocks(std::uint64_t from, std::uint64_t to, Visit&& vi
     return true;
 }
 
-StreamedSource::PartLines StreamedSource::CountLines(std::uint64_t begin, std::uint64_t end) const {
+StreamedSource::PartLines StreamedSource::CountLines(std::uint64_t begin, std::uint64_t end, bool findStart) const {
     PartLines part;
     part.First = FirstLineStart(begin);
-    const std::uint64_t stop = part.End = end < size_ ? end : size_;
+    const std::uint64_t stop = end < size_ ? end : size_;
     if (begin == 0 && size_ > 0) {
         Reader reader(*this, SmallPieceBytes);
         std::string_view line;
         if (reader.Next(line)) part.Ending = FirstBreak(line.size(), reader.Offset());
     }
     // The share's own bytes, plain or not; its lines: the first, and one after each break
-    // before the share's last byte (a line starting at stop is the next share's).
+    // before the share's last byte (a line starting at stop is the next share's). Line j
+    // (from 0) is the one after the j-th break: every LineOffsetStep-th one's start is kept.
     std::uint64_t other = 0;
     std::size_t breaks = 0;
+    std::size_t want = LineOffsetStep;
+    if (part.First < stop) part.Offsets.push_back(part.First);
     ScanBlocks(begin, stop, [&](std::uint64_t at, const BlockBits& bits) {
         other |= bits.Other;
-        breaks += static_cast<std::size_t>(std::popcount(bits.Breaks & BitsBetween(at, part.First, stop - 1)));
+        const std::uint64_t ends = bits.Breaks & BitsBetween(at, part.First, stop - 1);
+        const auto count = static_cast<std::size_t>(std::popcount(ends));
+        for (; breaks + count >= want; want += LineOffsetStep)
+            part.Offsets.push_back(at + NthBit(ends, want - breaks - 1) + 1);
+        breaks += count;
         return true;
     });
     part.Plain = other == 0;
     part.Lines = part.First < stop ? 1 + breaks : 0;
-    return part;
-}
-
-void StreamedSource::FindLineStarts(PartLines& part, std::uint64_t begin, bool findStart) const {
-    // Line j of the part is its first, or the one after its j-th break.
-    std::size_t want = (LineOffsetStep - part.FirstIndex % LineOffsetStep) % LineOffsetStep;
-    const std::uint64_t stop = part.End;
-    if (part.Lines > 0 && want == 0) {
-        part.Offsets.push_back(part.First);
-        want = LineOffsetStep;
-    }
-    std::size_t breaks = 0;
-    if (want < part.Lines)
-        ScanBlocks(part.First, stop, [&](std::uint64_t at, const BlockBits& bits) {
-            const std::uint64_t ends = bits.Breaks & BitsBetween(at, part.First, stop - 1);
-            const auto count = static_cast<std::size_t>(std::popcount(ends));
-            for (; want < part.Lines && breaks + count >= want; want += LineOffsetStep)
-                part.Offsets.push_back(at + NthBit(ends, want - breaks - 1) + 1);
-            breaks += count;
-            return want < part.Lines;
-        });
-    if (!findStart) return;
+    if (!findStart || !part.Plain) return part;
     // Looked for on past the share where it holds none.
     Reader reader(*this, SmallPieceBytes);
-    reader.Seek(part.First, part.FirstIndex);
+    reader.Seek(part.First, 0);
     std::string_view line;
     while (true) {
         const std::uint64_t start = reader.Offset();
         const std::size_t index = reader.Index();
         if (!reader.Next(line)) break;
-        if (start >= begin && !NarrowHoldsParenthesis(line)) {
+        if (!NarrowHoldsParenthesis(line)) {
             part.Found = true;
             part.Start = {start, index};
             break;
         }
     }
+    return part;
+}
+
+StreamedSource::LineStart StreamedSource::StartBefore(std::size_t index) const {
+    const auto after = std::upper_bound(lineStarts_.begin(), lineStarts_.end(), index,
+                                        [](std::size_t line, const LineStart& start) { return line < start.Line; });
+    return after == lineStarts_.begin() ? LineStart{} : *(after - 1);
 }
 
 void StreamedSource::Close() {
@@ -255,7 +244,7 @@ void StreamedSource::Close() {
     size_ = 0;
     count_ = 0;
     partStarts_.clear();
-    lineOffsets_.clear();
+    lineStarts_.clear();
 }
 
 bool StreamedSource::Unchanged() const {

@@ -52,10 +52,10 @@ public:
         std::size_t Line = 0;
     };
     const std::vector<LineStart>& PartStarts() const { return partStarts_; }
-    // Where line index starts, for an index that is a multiple of LineOffsetStep (up to
-    // Count()): where a reader may begin at such a line.
+    // Where a reader may begin to come to line index (below Count()): the start of a line at
+    // most LineOffsetStep - 1 lines before it, or of the line itself.
     static constexpr std::size_t LineOffsetStep = 256;
-    std::uint64_t LineOffset(std::size_t index) const { return lineOffsets_[index / LineOffsetStep]; }
+    LineStart StartBefore(std::size_t index) const;
     // Whether the file has the size and modification time it had at Open, and every read got
     // the bytes it asked for.
     bool Unchanged() const;
@@ -97,25 +97,24 @@ private:
     // The lines that start in a share of the file's bytes, found by Open.
     struct PartLines {
         std::uint64_t First = 0;  // where the first of them starts (the size: none)
-        std::uint64_t End = 0;    // where the share's bytes end (at most the size)
         std::size_t Lines = 0;
-        std::size_t FirstIndex = 0;
-        bool Plain = true;  // every byte ASCII and none NUL, as far as counted
+        bool Plain = true;  // every byte ASCII and none NUL
         LineEnding Ending = LineEnding::CrLf;  // the first line's break, in the first share
-        std::vector<std::uint64_t> Offsets;  // where those with an index a multiple of LineOffsetStep start
-        bool Found = false;  // the first line from the share's start that holds no '(' or ')'
+        // Where every LineOffsetStep-th of them starts, counted from the first.
+        std::vector<std::uint64_t> Offsets;
+        // The first line from the share's start that holds no '(' or ')', its index counted
+        // from the share's first line.
+        bool Found = false;
         LineStart Start;
     };
     // Where the first line that starts at or after from starts (the size: none).
     std::uint64_t FirstLineStart(std::uint64_t from) const;
-    PartLines CountLines(std::uint64_t begin, std::uint64_t end) const;
+    // The lines of the share [begin, end); where findStart, its PartStarts entry.
+    PartLines CountLines(std::uint64_t begin, std::uint64_t end, bool findStart) const;
     // Reads the bytes [from, to) a piece at a time and calls visit(at, bits) for each 64 of
     // them from at (BitsOfBlock), while it returns true. False where the file ends short.
     template <typename Visit>
     bool ScanBlocks(std::uint64_t from, std::uint64_t to, Visit&& visit) const;
-    // The offsets of the part's lines that LineOffset gives, and where findStart, its PartStarts
-    // entry (looked for on past the share where it holds none).
-    void FindLineStarts(PartLines& part, std::uint64_t begin, bool findStart) const;
 
     int fd_ = -1;
     FileIdentity identity_;
@@ -124,7 +123,7 @@ private:
     std::size_t count_ = 0;
     LineEnding ending_ = LineEnding::CrLf;
     std::vector<LineStart> partStarts_;
-    std::vector<std::uint64_t> lineOffsets_;
+    std::vector<LineStart> lineStarts_;  // in order, every LineOffsetStep-th line of each share
     // Set by any reader, on whichever thread reads.
     mutable std::atomic<bool> shortRead_ = false;
 };

@@ -79,17 +79,17 @@ TEST(StreamedSourceTest, GivesTheLinesOfTheWholeLoadFromAnyLine) {
         EXPECT_EQ(Streamed(reader), whole) << row.shows;
         EXPECT_EQ(reader.Index(), whole.size()) << row.shows;
         EXPECT_EQ(reader.Offset(), row.text.size()) << row.shows;
-        // Where every 256th line starts, and the first line's break, as reading line by
-        // line finds them.
+        // Where a reader may start for each line, and the first line's break, as reading line
+        // by line finds them.
+        std::vector<std::uint64_t> starts;
         StreamedSource::Reader stepping(source);
-        std::string_view skipped;
-        for (std::size_t i = 0; i <= whole.size(); ++i) {
-            if (i % StreamedSource::LineOffsetStep == 0) {
-                EXPECT_EQ(source.LineOffset(i), stepping.Offset()) << row.shows << " line " << i;
-            }
-            if (i < whole.size()) {
-                ASSERT_TRUE(stepping.Next(skipped)) << row.shows;
-            }
+        for (std::string_view skipped; starts.push_back(stepping.Offset()), stepping.Next(skipped);) {
+        }
+        for (std::size_t i = 0; i < whole.size(); ++i) {
+            const StreamedSource::LineStart start = source.StartBefore(i);
+            ASSERT_LE(start.Line, i) << row.shows;
+            EXPECT_LT(i - start.Line, StreamedSource::LineOffsetStep) << row.shows << " line " << i;
+            EXPECT_EQ(start.Offset, starts[start.Line]) << row.shows << " line " << i;
         }
         TextFileInfo info;
         LineBuffer loaded;
@@ -168,8 +168,9 @@ TEST(StreamedSourceTest, FindsAFileChangedAfterItWasOpened) {
     }
 }
 
-// Where readers may start apart from one another: every 256th line's offset, and after each
-// eighth of the bytes the first line without a comment delimiter. A reader that skips ahead
+// Where readers may start apart from one another: for every line, a line start at most 255
+// lines before it, and after each eighth of the bytes the first line without a comment
+// delimiter. A reader that skips ahead
 // goes on from the line it is sent to, whether that lies in the piece it holds or past it.
 TEST(StreamedSourceTest, GivesWhereReadersMayStartAndReadsOnFromThere) {
     constexpr std::size_t Step = StreamedSource::LineOffsetStep;
@@ -192,8 +193,12 @@ TEST(StreamedSourceTest, GivesWhereReadersMayStartAndReadsOnFromThere) {
         StreamedSource source;
         ASSERT_TRUE(source.Open(folder.U16("PART.NC")));
         ASSERT_EQ(source.Count(), count);
-        for (std::size_t i = 0; i <= count; i += Step)
-            EXPECT_EQ(source.LineOffset(i), i < count ? starts[i] : text.size()) << i;
+        for (std::size_t i = 0; i < count; ++i) {
+            const StreamedSource::LineStart start = source.StartBefore(i);
+            ASSERT_LE(start.Line, i);
+            EXPECT_LT(i - start.Line, Step) << i;
+            EXPECT_EQ(start.Offset, starts[start.Line]) << i;
+        }
 
         // After each share's start, the first line that holds no parenthesis, each once.
         std::vector<std::size_t> expected;
@@ -217,7 +222,11 @@ TEST(StreamedSourceTest, GivesWhereReadersMayStartAndReadsOnFromThere) {
         StreamedSource::Reader reader(source);
         std::string_view line;
         for (const std::size_t to : {std::size_t{0}, std::size_t{512}, std::size_t{1536}, std::size_t{256}, std::size_t{1792}}) {
-            if (to != reader.Index()) reader.Seek(source.LineOffset(to), to);
+            if (to != reader.Index()) {
+                const StreamedSource::LineStart start = source.StartBefore(to);
+                reader.Seek(start.Offset, start.Line);
+                while (reader.Index() < to) ASSERT_TRUE(reader.Next(line)) << to;
+            }
             for (std::size_t k = to; k < to + 3; ++k) {
                 ASSERT_TRUE(reader.Next(line)) << to;
                 EXPECT_EQ(line, whole[k]) << to;
