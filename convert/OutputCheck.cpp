@@ -8,6 +8,8 @@
 #include <new>
 #include <type_traits>
 
+#include "Utility.h"
+
 CheckSettings CheckSettingsOf(const MachineProfile& profile, int decimals) {
     CheckSettings check;
     check.Allowed = 0.5 * std::pow(10.0, -decimals);
@@ -65,7 +67,7 @@ bool OutputChecker::Add(std::u16string_view entry, const ReadPositions& source, 
     ++line_;
     // The switch-over entry carries its inserted G91 line after a CR LF.
     bool read = true;
-    for (std::size_t cut; read && (cut = entry.find(u"\r\n")) != std::u16string_view::npos; entry.remove_prefix(cut + 2))
+    for (std::size_t cut; read && (cut = FindCrLf(entry)) != std::u16string_view::npos; entry.remove_prefix(cut + 2))
         read = reader_.Read(entry.substr(0, cut));
     read = read && reader_.Read(entry, sourceCopyInG91);
     GiveReadBack(read);
@@ -88,7 +90,7 @@ bool OutputChecker::Add(std::u16string_view entry, const ReadPositions& source, 
 bool OutputChecker::AddCopied(std::u16string_view entry) {
     if (difference_.Line != 0) return false;
     ++line_;
-    for (std::size_t cut; (cut = entry.find(u"\r\n")) != std::u16string_view::npos; entry.remove_prefix(cut + 2))
+    for (std::size_t cut; (cut = FindCrLf(entry)) != std::u16string_view::npos; entry.remove_prefix(cut + 2))
         reader_.Pass(entry.substr(0, cut));
     reader_.Pass(entry);
     GiveReadBack(false);

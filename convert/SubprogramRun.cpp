@@ -457,7 +457,7 @@ RunResult SubprogramRun::Run(std::u16string_view sourcePath, std::u16string_view
     for (std::size_t k = 0; k < sectionLines; ++k) {
         std::u16string_view text = log.Line(LeadLines + k, entry);
         const std::int32_t n = request.From + static_cast<std::int32_t>(k);
-        for (std::size_t cut; (cut = text.find(u"\r\n")) != std::u16string_view::npos; text.remove_prefix(cut + 2)) {
+        for (std::size_t cut; (cut = FindCrLf(text)) != std::u16string_view::npos; text.remove_prefix(cut + 2)) {
             bodyText.emplace_back(text.substr(0, cut));
             plan.Body.push_back(Unknown());
             plan.BodySource.push_back(n);

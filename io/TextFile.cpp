@@ -407,7 +407,7 @@ void TextFileWriter::Add(std::u16string_view line) {
     ++lines_;
     // A source line holds no line break: a CR LF inside a line is one the conversion put there.
     if (ending_ != LineEnding::CrLf) {
-        for (std::size_t cut; (cut = line.find(u"\r\n")) != std::u16string_view::npos; line.remove_prefix(cut + 2)) {
+        for (std::size_t cut; (cut = FindCrLf(line)) != std::u16string_view::npos; line.remove_prefix(cut + 2)) {
             if (!AddText(line.substr(0, cut))) return;
             AddLineEnd();
         }

@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -323,6 +324,29 @@ UnitsHeld HoldsAnyOf(std::u16string_view text, char16_t a, char16_t b, char16_t 
         held.Second = held.Second || units[i] == d || units[i] == e;
     }
     return held;
+}
+
+std::size_t FindCrLf(std::u16string_view text) {
+    const char16_t* units = text.data();
+    const std::size_t size = text.size();
+    std::size_t i = 0;
+#if defined(__SSE2__)
+    // The CRs eight units a step; each one found looked at with the unit after it.
+    const __m128i cr = _mm_set1_epi16(u'\r');
+    for (; i + 8 <= size; i += 8) {
+        const __m128i word = _mm_loadu_si128(reinterpret_cast<const __m128i*>(units + i));
+        // Two bits a unit.
+        for (auto hits = static_cast<unsigned>(_mm_movemask_epi8(_mm_cmpeq_epi16(word, cr))); hits != 0;) {
+            const auto low = static_cast<unsigned>(std::countr_zero(hits));
+            const std::size_t at = i + low / 2;
+            if (at + 1 < size && units[at + 1] == u'\n') return at;
+            hits &= ~(3u << low);
+        }
+    }
+#endif
+    for (; i + 1 < size; ++i)
+        if (units[i] == u'\r' && units[i + 1] == u'\n') return i;
+    return std::u16string_view::npos;
 }
 
 void AppendUnitsText(std::u16string& out, std::int64_t units, int decimals) {

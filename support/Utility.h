@@ -33,6 +33,9 @@ struct UnitsHeld {
     bool Second = false;
 };
 UnitsHeld HoldsAnyOf(std::u16string_view text, char16_t a, char16_t b, char16_t c, char16_t d, char16_t e);
+// Where the first CR LF of text stands, as text.find(u"\r\n") gives it: a line the conversion
+// put a line break in (npos, nearly always, where there is none).
+std::size_t FindCrLf(std::u16string_view text);
 std::u16string MidText(std::u16string_view text, int start, int count);
 
 // --- Numbers ----------------------------------------------------------------------

@@ -115,6 +115,13 @@ TEST(TextTest, HoldsEitherFindsTheUnitsAndNoLookAlike) {
         ASSERT_EQ(held.First, delimiter) << Utf16ToUtf8(text);
         ASSERT_EQ(held.Second, other) << Utf16ToUtf8(text);
     }
+    // A CR LF among CRs and LFs alone and their look-alikes (a unit that shares the byte).
+    const char16_t breaks[] = {u'X', u'\r', u'\n', u'\u0D0D', u'\u0A0A', u'\u0D00', u'\u000D'};
+    for (int n = 0; n < 20000; ++n) {
+        std::u16string text(next() % 27, u'X');
+        for (char16_t& unit : text) unit = breaks[next() % (sizeof breaks / sizeof breaks[0])];
+        ASSERT_EQ(FindCrLf(text), std::u16string_view(text).find(u"\r\n")) << Utf16ToUtf8(text);
+    }
     EXPECT_TRUE(HoldsEither(u"\u8000", u'\u8000', u'\u8000'));
     EXPECT_FALSE(HoldsEither(u"\u0000\u0000\u0000\u0000", u'\u8000', u';'));
 }
