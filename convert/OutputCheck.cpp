@@ -134,11 +134,17 @@ void BackgroundCheck::AddRewrite(std::u16string_view line, const PlainRewrite& r
 
 void BackgroundCheck::Append(std::u16string_view text, std::uint64_t mark, const ReadPositions& source,
                              const PlainRewrite* rewrite) {
-    StreamedWords& words = filling_.Words;
-    words.AppendWord(text.size() | mark);
-    if (mark != Copied) words.AppendValue(source);
-    if (rewrite != nullptr) words.AppendValue(*rewrite);
-    words.AppendBytes(text.data(), text.size() * sizeof(char16_t));
+    // Room for the whole entry at once, then its words in order.
+    static_assert(sizeof(ReadPositions) == ReadAxisCount * sizeof(std::uint64_t));
+    const bool positions = mark != Copied;
+    const std::size_t textBytes = text.size() * sizeof(char16_t);
+    std::uint64_t* at = filling_.Words.Add(1 + (positions ? ReadAxisCount : 0) +
+                                           (rewrite != nullptr ? sizeof(PlainRewrite) / 8 : 0) +
+                                           StreamedWords::WordsOf(textBytes));
+    at = StreamedWords::Stream(at, text.size() | mark);
+    if (positions) at = StreamedWords::StreamValue(at, source);
+    if (rewrite != nullptr) at = StreamedWords::StreamValue(at, *rewrite);
+    StreamedWords::StreamBytes(at, text.data(), textBytes);
     if (++filling_.Entries == BatchLines) Hand(false);
 }
 

@@ -27,28 +27,57 @@ public:
     // units of text too: text is written into it (AppendBytes) and read in place.
     const std::uint64_t* Data() const { return words_.get(); }
 
-    void AppendWord(std::uint64_t word) { Store(Extend(1), word); }
+    void AppendWord(std::uint64_t word) { Stream(Extend(1), word); }
     // The bytes at data, in whole words: the last one padded with zeros.
-    void AppendBytes(const void* data, std::size_t bytes) {
+    void AppendBytes(const void* data, std::size_t bytes) { StreamBytes(Extend(WordsOf(bytes)), data, bytes); }
+    // A value of a trivially copyable type whose size is a whole number of words.
+    template <typename Value>
+    void AppendValue(const Value& value) {
+        StreamValue(Extend(sizeof(Value) / 8), value);
+    }
+
+    // Several values at once: room for words more at the end, each of which is then written
+    // with the calls below, in order, before the buffer is published.
+    std::uint64_t* Add(std::size_t words) { return Extend(words); }
+    static constexpr std::size_t WordsOf(std::size_t bytes) { return (bytes + 7) / 8; }
+    // Each writes at at and returns where the words after it go.
+    static std::uint64_t* Stream(std::uint64_t* at, std::uint64_t word) {
+        Store(at, word);
+        return at + 1;
+    }
+    static std::uint64_t* StreamBytes(std::uint64_t* at, const void* data, std::size_t bytes) {
         const std::size_t whole = bytes / 8, tail = bytes % 8;
-        std::uint64_t* out = Extend(whole + (tail != 0 ? 1 : 0));
         const auto* in = static_cast<const char*>(data);
         for (std::size_t k = 0; k < whole; ++k) {
             std::uint64_t word;
             std::memcpy(&word, in + 8 * k, sizeof word);
-            Store(out + k, word);
+            Store(at + k, word);
         }
-        if (tail != 0) {
-            std::uint64_t word = 0;
-            std::memcpy(&word, in + 8 * whole, tail);
-            Store(out + whole, word);
+        if (tail == 0) return at + whole;
+        // The last bytes four, two and one at a time: copies of a known size, made in place.
+        const char* last = in + 8 * whole;
+        std::uint64_t word = 0;
+        std::size_t done = 0;
+        if ((tail & 4) != 0) {
+            std::uint32_t part;
+            std::memcpy(&part, last, sizeof part);
+            word = part;
+            done = 4;
         }
+        if ((tail & 2) != 0) {
+            std::uint16_t part;
+            std::memcpy(&part, last + done, sizeof part);
+            word |= std::uint64_t{part} << (8 * done);
+            done += 2;
+        }
+        if ((tail & 1) != 0) word |= std::uint64_t{static_cast<unsigned char>(last[done])} << (8 * done);
+        Store(at + whole, word);
+        return at + whole + 1;
     }
-    // A value of a trivially copyable type whose size is a whole number of words.
     template <typename Value>
-    void AppendValue(const Value& value) {
+    static std::uint64_t* StreamValue(std::uint64_t* at, const Value& value) {
         static_assert(std::is_trivially_copyable_v<Value> && sizeof(Value) % 8 == 0);
-        AppendBytes(&value, sizeof value);
+        return StreamBytes(at, &value, sizeof value);
     }
 
     // Orders the streamed stores so far before the stores that follow (the hand-over's).
