@@ -219,7 +219,7 @@ void BackgroundCheck::CheckBatches(const CheckSettings& settings) {
             // Copied out of the words rather than read in place as text.
             text.resize(units);
             std::memcpy(text.data(), word, units * sizeof(char16_t));
-            word += (units * sizeof(char16_t) + 7) / 8;
+            word += StreamedWords::WordsOf(units * sizeof(char16_t));
             std::u16string_view entry = text;
             if ((head & Rewritten) != 0) {
                 WritePlainRewrite(written, entry, rewrite, settings.Decimals);

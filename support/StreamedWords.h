@@ -23,24 +23,17 @@ public:
     void Reserve(std::size_t words);
     void Clear() { used_ = 0; }
     std::size_t Size() const { return used_; }
-    // The words written, to be read once the buffer has been published and handed over. As
-    // units of text too: text is written into it (AppendBytes) and read in place.
+    // The words written, to be read once the buffer has been published and handed over (bytes
+    // written into them copied back out, as memcpy does).
     const std::uint64_t* Data() const { return words_.get(); }
 
-    void AppendWord(std::uint64_t word) { Stream(Extend(1), word); }
-    // The bytes at data, in whole words: the last one padded with zeros.
-    void AppendBytes(const void* data, std::size_t bytes) { StreamBytes(Extend(WordsOf(bytes)), data, bytes); }
-    // A value of a trivially copyable type whose size is a whole number of words.
-    template <typename Value>
-    void AppendValue(const Value& value) {
-        StreamValue(Extend(sizeof(Value) / 8), value);
-    }
-
-    // Several values at once: room for words more at the end, each of which is then written
-    // with the calls below, in order, before the buffer is published.
+    // Room for words more at the end, each of which is then written with the calls below, in
+    // order, before the buffer is published.
     std::uint64_t* Add(std::size_t words) { return Extend(words); }
+    // The words bytes take, the last one padded with zeros.
     static constexpr std::size_t WordsOf(std::size_t bytes) { return (bytes + 7) / 8; }
-    // Each writes at at and returns where the words after it go.
+    // Each writes at at and returns where the words after it go: a word; bytes in whole words;
+    // a value of a trivially copyable type whose size is a whole number of words.
     static std::uint64_t* Stream(std::uint64_t* at, std::uint64_t word) {
         Store(at, word);
         return at + 1;
