@@ -160,7 +160,7 @@ std::uint64_t StreamedSource::FirstLineStart(std::uint64_t from) const {
 }
 
 template <typename Visit>
-bool StreamedSource::ScanBlocks(std::uint64_t from, std::uint64_t to, Visit&& visit) const {
+void StreamedSource::ScanBlocks(std::uint64_t from, std::uint64_t to, Visit&& visit) const {
     constexpr std::size_t Piece = SmallPieceBytes;
     // The piece, the byte after it and the padding of a last block that is short.
     std::string bytes(Piece + 1 + 64, '\0');
@@ -174,16 +174,14 @@ bool StreamedSource::ScanBlocks(std::uint64_t from, std::uint64_t to, Visit&& vi
             if (read <= 0) {
                 // The file is shorter than it was: what was read of it is no longer the program.
                 shortRead_ = true;
-                return false;
+                return;
             }
             got += static_cast<std::size_t>(read);
         }
         std::memset(bytes.data() + asked, 0, bytes.size() - asked);
-        for (std::size_t k = 0; k < length; k += 64)
-            if (!visit(at + k, BitsOfBlock(bytes.data() + k, length - k))) return true;
+        for (std::size_t k = 0; k < length; k += 64) visit(at + k, BitsOfBlock(bytes.data() + k, length - k));
         at += length;
     }
-    return true;
 }
 
 StreamedSource::PartLines StreamedSource::CountLines(std::uint64_t begin, std::uint64_t end, bool findStart) const {
@@ -209,7 +207,6 @@ StreamedSource::PartLines StreamedSource::CountLines(std::uint64_t begin, std::u
         for (; breaks + count >= want; want += LineOffsetStep)
             part.Offsets.push_back(at + NthBit(ends, want - breaks - 1) + 1);
         breaks += count;
-        return true;
     });
     part.Plain = other == 0;
     part.Lines = part.First < stop ? 1 + breaks : 0;

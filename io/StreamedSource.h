@@ -112,9 +112,9 @@ private:
     // The lines of the share [begin, end); where findStart, its PartStarts entry.
     PartLines CountLines(std::uint64_t begin, std::uint64_t end, bool findStart) const;
     // Reads the bytes [from, to) a piece at a time and calls visit(at, bits) for each 64 of
-    // them from at (BitsOfBlock), while it returns true. False where the file ends short.
+    // them from at (BitsOfBlock); a file that ends short is noted for Unchanged.
     template <typename Visit>
-    bool ScanBlocks(std::uint64_t from, std::uint64_t to, Visit&& visit) const;
+    void ScanBlocks(std::uint64_t from, std::uint64_t to, Visit&& visit) const;
 
     int fd_ = -1;
     FileIdentity identity_;
