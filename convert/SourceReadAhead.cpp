@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "ParallelParts.h"
 #include "Prefetch.h"
 #include "SpinWait.h"
 
@@ -17,7 +18,8 @@ SourceReadAhead::SourceReadAhead(Setup setup) : setup_(std::move(setup)) {
     delimiters_ = {setup_.Open1, setup_.Close1, setup_.Open2, setup_.Close2};
     stateBefore_ = setup_.State;
     // The run's own thread and the check's take two processors.
-    const std::size_t others = std::thread::hardware_concurrency() > 2 ? std::thread::hardware_concurrency() - 2 : 1;
+    const std::size_t processors = UsableProcessors();
+    const std::size_t others = processors > 2 ? processors - 2 : 1;
     const std::size_t readers = readers_ = setup_.Words ? 1 : std::min(Readers, others);
     threads_.reserve(readers);
     try {

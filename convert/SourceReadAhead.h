@@ -75,8 +75,8 @@ private:
     // Threads that read: batches in turn, each as if no comment were open before it. The
     // pre-pass carries more from line to line than the comment state: one thread reads then.
     // Reading a line takes about four times the run's step for it: five keep ahead of the
-    // run where three and four fall behind it at times. Fewer where the processor has fewer
-    // cores than the run, the check and five readers need.
+    // run where three and four fall behind it at times. Fewer where the process may run on
+    // fewer processors than the run, the check and five readers need.
     static constexpr std::size_t Readers = 5;
     // Batches: one being taken, the one before it still held, and the others being read.
     static constexpr std::size_t Batches = 2 + 2 * Readers;

@@ -1,5 +1,7 @@
 #include "ParallelParts.h"
 
+#include <sched.h>
+
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -29,4 +31,13 @@ void RunInParts(std::size_t parts, const std::function<void(std::size_t part)>& 
     for (std::thread& thread : threads) thread.join();
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);
+}
+
+std::size_t UsableProcessors() {
+    cpu_set_t bound;
+    CPU_ZERO(&bound);
+    if (::sched_getaffinity(0, sizeof bound, &bound) == 0 && CPU_COUNT(&bound) > 0)
+        return static_cast<std::size_t>(CPU_COUNT(&bound));
+    const unsigned online = std::thread::hardware_concurrency();
+    return online > 0 ? online : 1;
 }

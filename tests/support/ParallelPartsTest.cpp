@@ -1,7 +1,10 @@
 // Parts run at once: each runs exactly once, and what one throws reaches the caller only after
-// every part has ended, that of the lowest part where several throw.
+// every part has ended, that of the lowest part where several throw. The processors such work
+// can count on are those the process is bound to.
 
 #include <gtest/gtest.h>
+
+#include <sched.h>
 
 #include <atomic>
 #include <new>
@@ -27,4 +30,21 @@ TEST(ParallelPartsTest, RunsEveryPartOnceAndCarriesWhatOneThrowsOut) {
                             }),
                  std::runtime_error);
     for (std::size_t part = 0; part < ended.size(); ++part) EXPECT_EQ(ended[part], 1) << part;
+}
+
+// Bound to one processor, as taskset binds a process, the threads that work at once can count
+// on that one; unbound, on at least one.
+TEST(ParallelPartsTest, CountsTheProcessorsTheProcessIsBoundTo) {
+    EXPECT_GE(UsableProcessors(), std::size_t{1});
+    cpu_set_t before;
+    ASSERT_EQ(sched_getaffinity(0, sizeof before, &before), 0);
+    cpu_set_t one;
+    CPU_ZERO(&one);
+    int first = 0;
+    while (!CPU_ISSET(first, &before)) ++first;
+    CPU_SET(first, &one);
+    ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
+    EXPECT_EQ(UsableProcessors(), std::size_t{1});
+    ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
+    EXPECT_EQ(UsableProcessors(), static_cast<std::size_t>(CPU_COUNT(&before)));
 }
