@@ -59,33 +59,6 @@ struct AxisBits {
 };
 constexpr AxisBits AxisBitsOf{};
 
-// The number of the word whose letter stands at at read as NumberTextAt reads it, in the
-// same pass as its decimals: where it ends, and how many digits follow its point (none for
-// the "$" form, which runs to the end of the code).
-template <typename Char>
-std::size_t ScanWordDecimals(std::basic_string_view<Char> code, std::size_t at, int& decimals) {
-    decimals = 0;
-    std::size_t end = at + 1;
-    const std::size_t size = code.size();
-    if (end >= size) return end;
-    const Char first = code[end];
-    if (first == Char('$')) return size;
-    if (!StartsNumber(static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(first)))) return end;
-    const auto digit = [](Char c) { return static_cast<std::make_unsigned_t<Char>>(c) - 0x30u < 10u; };
-    ++end;
-    // The digits before the point, the point (the first unit may be it), and those after it,
-    // which are the decimals: anything else ends the number, a second point too.
-    if (first != Char('.')) {
-        while (end < size && digit(code[end])) ++end;
-        if (end == size || code[end] != Char('.')) return end;
-        ++end;
-    }
-    const std::size_t fraction = end;
-    while (end < size && digit(code[end])) ++end;
-    decimals = static_cast<int>(end - fraction);
-    return end;
-}
-
 // The most decimals of the code's first X, Y, Z, A, B and C word, as the words of the block
 // read them, taken letter by letter. Only the decimal form counts: a "$" text is no
 // coordinate the output writes.
@@ -101,9 +74,11 @@ public:
         const unsigned axis = c < 128 ? bits_[c] : 0u;
         if (axis == 0 || (seen_ & axis) != 0) return false;
         seen_ |= axis;
-        int decimals = 0;
-        const std::size_t next = ScanWordDecimals(code_, at, decimals);
-        used_ = std::max(used_, decimals);
+        // The word's number as the block reads it, and the digits after its point.
+        std::size_t point = 0;
+        const std::basic_string_view<Char> number = NumberTextAt(code_, at, point);
+        if (point != std::basic_string_view<Char>::npos) used_ = std::max(used_, static_cast<int>(number.size() - point - 1));
+        const std::size_t next = at + 1 + number.size();
         if (next < code_.size() && IsBlankUnit(code_[next])) used_ = std::max(used_, DecimalsOfJoinedWord(code_, at));
         return seen_ == 63;
     }
@@ -244,7 +219,7 @@ SourceDecimals DecimalsInParts(std::size_t count, const std::vector<std::size_t>
             firsts.push_back(start);
     const std::size_t parts = firsts.size();
     firsts.push_back(count);
-    // Every part but the first on a thread of its own, each as if no comment were open before it.
+    // The parts at once (RunInParts), each as if no comment were open before it.
     std::vector<std::optional<DecimalsScan>> scans(parts);
     RunInParts(parts, [&](std::size_t p) { scans[p] = scan(firsts[p], firsts[p + 1], NoComment); });
     SourceDecimals result;

@@ -69,6 +69,10 @@ private:
 std::u16string_view NumberTextAt(std::u16string_view text, std::size_t at);
 // The same for a text of one byte a character.
 std::string_view NumberTextAt(std::string_view text, std::size_t at);
+// The same, and where its decimal point stands in it (npos: none, or the "$" form): the
+// digits after it are its decimals, in the same pass.
+std::u16string_view NumberTextAt(std::u16string_view text, std::size_t at, std::size_t& point);
+std::string_view NumberTextAt(std::string_view text, std::size_t at, std::size_t& point);
 // Whether a number text begins with c: a digit, a sign, a point, or the "$" form.
 constexpr bool StartsNumber(char16_t c) {
     return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u'$';
