@@ -167,17 +167,7 @@ void StreamedSource::ScanBlocks(std::uint64_t from, std::uint64_t to, Visit&& vi
     for (std::uint64_t at = from; at < to;) {
         const auto length = static_cast<std::size_t>(to - at < Piece ? to - at : Piece);
         const std::size_t asked = length + (at + length < size_ ? 1 : 0);
-        std::size_t got = 0;
-        while (got < asked) {
-            const ssize_t read = ::pread(fd_, bytes.data() + got, asked - got, static_cast<off_t>(at + got));
-            if (read < 0 && errno == EINTR) continue;
-            if (read <= 0) {
-                // The file is shorter than it was: what was read of it is no longer the program.
-                shortRead_ = true;
-                return;
-            }
-            got += static_cast<std::size_t>(read);
-        }
+        if (!ReadBytes(bytes.data(), asked, at)) return;
         std::memset(bytes.data() + asked, 0, bytes.size() - asked);
         for (std::size_t k = 0; k < length; k += 64) visit(at + k, BitsOfBlock(bytes.data() + k, length - k));
         at += length;
@@ -275,18 +265,24 @@ bool StreamedSource::Reader::Fill() {
     if (end_ == piece_.size()) piece_.resize(2 * piece_.size());
     const std::size_t room = piece_.size() - end_;
     const std::size_t want = size - read_ < room ? static_cast<std::size_t>(size - read_) : room;
-    for (;;) {
-        const ssize_t got = ::pread(source_->fd_, piece_.data() + end_, want, static_cast<off_t>(read_));
-        if (got < 0 && errno == EINTR) continue;
-        if (got <= 0) {
+    if (!source_->ReadBytes(piece_.data() + end_, want, read_)) return false;
+    end_ += want;
+    read_ += want;
+    return true;
+}
+
+bool StreamedSource::ReadBytes(char* into, std::size_t bytes, std::uint64_t at) const {
+    for (std::size_t got = 0; got < bytes;) {
+        const ssize_t read = ::pread(fd_, into + got, bytes - got, static_cast<off_t>(at + got));
+        if (read < 0 && errno == EINTR) continue;
+        if (read <= 0) {
             // The file is shorter than it was: what was read of it is no longer the program.
-            source_->shortRead_ = true;
+            shortRead_ = true;
             return false;
         }
-        end_ += static_cast<std::size_t>(got);
-        read_ += static_cast<std::uint64_t>(got);
-        return true;
+        got += static_cast<std::size_t>(read);
     }
+    return true;
 }
 
 LineEnding StreamedSource::FirstBreak(std::size_t length, std::uint64_t next) const {

@@ -44,7 +44,7 @@ public:
     // bytes, the start of the first line there that holds no '(' or ')', and its index, in
     // order and each once (none where no such line follows a share).
     static constexpr std::size_t Parts = 8;
-    // From this size on, Open reads the shares at once, each on a thread; below it, one after
+    // From this size on, Open reads the shares at once (RunInParts); below it, one after
     // the other.
     static constexpr std::uint64_t BytesReadInShares = std::uint64_t{1} << 20;
     struct LineStart {
@@ -107,6 +107,9 @@ private:
         bool Found = false;
         LineStart Start;
     };
+    // The bytes [at, at + bytes) of the file into into; false, and the short read noted for
+    // Unchanged, where the file gives fewer.
+    bool ReadBytes(char* into, std::size_t bytes, std::uint64_t at) const;
     // Where the first line that starts at or after from starts (the size: none).
     std::uint64_t FirstLineStart(std::uint64_t from) const;
     // The lines of the share [begin, end); where findStart, its PartStarts entry.

@@ -170,8 +170,8 @@ TEST(StreamedSourceTest, FindsAFileChangedAfterItWasOpened) {
 
 // Where readers may start apart from one another: for every line, a line start at most 255
 // lines before it, and after each eighth of the bytes the first line without a comment
-// delimiter. A reader that skips ahead
-// goes on from the line it is sent to, whether that lies in the piece it holds or past it.
+// delimiter. A reader that skips ahead goes on from the line it is sent to, whether that lies
+// in the piece it holds or past it.
 TEST(StreamedSourceTest, GivesWhereReadersMayStartAndReadsOnFromThere) {
     constexpr std::size_t Step = StreamedSource::LineOffsetStep;
     // Lines of 10 bytes with their break; every 256 begin with four lines holding a
