@@ -2,6 +2,7 @@
 
 #include <sched.h>
 
+#include <algorithm>
 #include <exception>
 #include <system_error>
 #include <thread>
@@ -17,17 +18,23 @@ void RunInParts(std::size_t parts, const std::function<void(std::size_t part)>& 
             failures[part] = std::current_exception();
         }
     };
+    // As many threads as processors to run them, the caller's among them: thread t runs the
+    // parts t, t + count, ...
+    const std::size_t count = std::min(parts, UsableProcessors());
+    auto runShare = [&](std::size_t first) {
+        for (std::size_t part = first; part < parts; part += count) run(part);
+    };
     std::vector<std::thread> threads;
-    threads.reserve(parts - 1);
-    for (std::size_t part = 1; part < parts; ++part) {
-        // Reserved: only the thread's start can fail, and then the part runs here.
+    threads.reserve(count - 1);
+    for (std::size_t t = 1; t < count; ++t) {
+        // Reserved: only the thread's start can fail, and then its parts run here.
         try {
-            threads.emplace_back(run, part);
+            threads.emplace_back(runShare, t);
         } catch (const std::system_error&) {
-            run(part);
+            runShare(t);
         }
     }
-    run(0);
+    runShare(0);
     for (std::thread& thread : threads) thread.join();
     for (const std::exception_ptr& failure : failures)
         if (failure) std::rethrow_exception(failure);

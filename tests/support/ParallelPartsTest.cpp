@@ -9,6 +9,7 @@
 #include <atomic>
 #include <new>
 #include <stdexcept>
+#include <thread>
 #include <vector>
 
 #include "ParallelParts.h"
@@ -33,7 +34,7 @@ TEST(ParallelPartsTest, RunsEveryPartOnceAndCarriesWhatOneThrowsOut) {
 }
 
 // Bound to one processor, as taskset binds a process, the threads that work at once can count
-// on that one; unbound, on at least one.
+// on that one, and parts run on the calling thread; unbound, on at least one.
 TEST(ParallelPartsTest, CountsTheProcessorsTheProcessIsBoundTo) {
     EXPECT_GE(UsableProcessors(), std::size_t{1});
     cpu_set_t before;
@@ -45,6 +46,10 @@ TEST(ParallelPartsTest, CountsTheProcessorsTheProcessIsBoundTo) {
     CPU_SET(first, &one);
     ASSERT_EQ(sched_setaffinity(0, sizeof one, &one), 0);
     EXPECT_EQ(UsableProcessors(), std::size_t{1});
+    // Parts run then on the calling thread alone, each once.
+    std::vector<std::thread::id> ranOn(8);
+    RunInParts(ranOn.size(), [&](std::size_t part) { ranOn[part] = std::this_thread::get_id(); });
+    EXPECT_EQ(ranOn, std::vector<std::thread::id>(ranOn.size(), std::this_thread::get_id()));
     ASSERT_EQ(sched_setaffinity(0, sizeof before, &before), 0);
     EXPECT_EQ(UsableProcessors(), static_cast<std::size_t>(CPU_COUNT(&before)));
 }
