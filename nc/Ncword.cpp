@@ -13,44 +13,15 @@ constexpr int PackedMaxLength = 15;
 bool IsAsciiDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 
 
-template <typename Char>
-std::basic_string_view<Char> NumberTextIn(std::basic_string_view<Char> text, std::size_t at, std::size_t& point) {
-    constexpr std::size_t None = std::basic_string_view<Char>::npos;
-    point = None;
-    if (at == None || at + 1 >= text.size()) return {};
-    const std::size_t start = at + 1;
-    const Char first = text[start];
-    if (first == Char('$')) return text.substr(start);
-    if (!StartsNumber(static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(first)))) return {};
-    if (first == Char('.')) point = 0;
-    std::size_t end = start + 1;
-    for (; end < text.size(); ++end) {
-        const Char c = text[end];
-        if (IsAsciiDigit(c)) continue;
-        if (c == Char('.') && point == None) {
-            point = end - start;
-            continue;
-        }
-        break;
-    }
-    return text.substr(start, end - start);
-}
-
 }  // namespace
 
 std::u16string_view NumberTextAt(std::u16string_view text, std::size_t at) {
     std::size_t point;
-    return NumberTextIn(text, at, point);
+    return NumberTextAt(text, at, point);
 }
 std::string_view NumberTextAt(std::string_view text, std::size_t at) {
     std::size_t point;
-    return NumberTextIn(text, at, point);
-}
-std::u16string_view NumberTextAt(std::u16string_view text, std::size_t at, std::size_t& point) {
-    return NumberTextIn(text, at, point);
-}
-std::string_view NumberTextAt(std::string_view text, std::size_t at, std::size_t& point) {
-    return NumberTextIn(text, at, point);
+    return NumberTextAt(text, at, point);
 }
 
 double NumberTextValue(std::u16string_view numberText) {

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "PagedValues.h"
@@ -69,13 +70,37 @@ private:
 std::u16string_view NumberTextAt(std::u16string_view text, std::size_t at);
 // The same for a text of one byte a character.
 std::string_view NumberTextAt(std::string_view text, std::size_t at);
-// The same, and where its decimal point stands in it (npos: none, or the "$" form): the
-// digits after it are its decimals, in the same pass.
-std::u16string_view NumberTextAt(std::u16string_view text, std::size_t at, std::size_t& point);
-std::string_view NumberTextAt(std::string_view text, std::size_t at, std::size_t& point);
 // Whether a number text begins with c: a digit, a sign, a point, or the "$" form.
 constexpr bool StartsNumber(char16_t c) {
     return (c >= u'0' && c <= u'9') || c == u'+' || c == u'-' || c == u'.' || c == u'$';
+}
+// NumberTextAt, and where its decimal point stands in it (npos: none, or the "$" form): the
+// digits after it are its decimals, found in the same pass. Inline: the decimals scan reads
+// every axis word of a program so before its first line is converted.
+template <typename Char>
+std::basic_string_view<Char> NumberTextAt(std::basic_string_view<Char> text, std::size_t at, std::size_t& point) {
+    constexpr std::size_t None = std::basic_string_view<Char>::npos;
+    const auto digit = [](Char c) { return c >= Char('0') && c <= Char('9'); };
+    point = None;
+    if (at == None || at + 1 >= text.size()) return {};
+    const std::size_t start = at + 1;
+    const Char first = text[start];
+    // Views made from their ends: every place is within the text already.
+    const auto part = [&](std::size_t end) { return std::basic_string_view<Char>(text.data() + start, end - start); };
+    if (first == Char('$')) return part(text.size());
+    if (!StartsNumber(static_cast<char16_t>(static_cast<std::make_unsigned_t<Char>>(first)))) return {};
+    // The digits before the point, the point (the first character may be it), the digits
+    // after it: anything else ends the number, a second point too.
+    const std::size_t size = text.size();
+    std::size_t end = start + 1;
+    if (first != Char('.')) {
+        while (end < size && digit(text[end])) ++end;
+        if (end == size || text[end] != Char('.')) return part(end);
+        ++end;
+    }
+    point = end - 1 - start;
+    while (end < size && digit(text[end])) ++end;
+    return part(end);
 }
 // Whether NumberTextAt(text, at) is not empty, told by the character after the letter alone.
 inline bool HasNumberAt(std::u16string_view text, std::size_t at) {
